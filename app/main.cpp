@@ -1,0 +1,12 @@
+#include "app/startup.h"
+#include "mainwindow/mainwindow.h"
+#include "resources/resources.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    initResources();
+    return runApplication(app, [] { return std::make_unique<MainWindow>(nullptr); });
+}

@@ -1,0 +1,90 @@
+#include "app/startup.h"
+
+#include "app/apppaths.h"
+#include "app/globalsettings.h"
+#include "app/prompt.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTranslator>
+#include <QUrl>
+#include <QWidget>
+
+QString languageCode(const QString &languageFile)
+{
+    const int dot = languageFile.lastIndexOf(QLatin1Char('.'));
+    QString code = dot < 0 ? QString() : languageFile.left(dot);
+    const int underscore = code.indexOf(QLatin1Char('_'));
+    if (underscore >= 0)
+        code.remove(0, underscore + 1);
+    return code;
+}
+
+QString databaseFilePath() { return AppPaths::inProgramDir(QStringLiteral("Base/store.sqlite")); }
+
+bool connectDatabase()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    // "mode=rw" opens an existing file only: when the file is missing the open
+    // fails instead of leaving an empty database behind.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    db.setDatabaseName(QUrl::fromLocalFile(databaseFilePath()).toString(QUrl::FullyEncoded)
+                       + QStringLiteral("?mode=rw"));
+    if (!db.open()) {
+        Prompt::critical(nullptr, QStringLiteral("Error!"), db.lastError().text());
+        return false;
+    }
+    qDebug() << "Database connect success: " << db.connectionName();
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("PRAGMA FOREIGN_KEYS=ON"));
+}
+
+void createDataFolders()
+{
+    const QString programDir = AppPaths::programDir();
+    for (const char *folder : {"/Preview", "/Images_Location", "/Images_Package", "/Backup"}) {
+        const QString path = programDir + QLatin1String(folder);
+        if (!QDir(path).exists())
+            QDir().mkpath(path);
+    }
+}
+
+int runApplication(QApplication &app, const MainWindowFactory &makeMainWindow)
+{
+    QCoreApplication::addLibraryPath(AppPaths::inProgramDir(QStringLiteral("plugins")));
+    QCoreApplication::addLibraryPath(AppPaths::inProgramDir(QStringLiteral("lib")));
+
+    // Declared in this order so that they are destroyed after the window, in reverse.
+    QTranslator programTranslator;
+    QTranslator baseTranslator;
+    QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
+    GlobalSettings::language = GlobalSettings::readLanguage(settings);
+
+    const QString languageDir = AppPaths::inProgramDir(QStringLiteral("Language/"));
+    programTranslator.load(languageDir + GlobalSettings::language);
+    QCoreApplication::installTranslator(&programTranslator);
+
+    const QString code = languageCode(GlobalSettings::language);
+    if (baseTranslator.load(QStringLiteral("qtbase_") + code + QStringLiteral(".qm"), languageDir))
+        QCoreApplication::installTranslator(&baseTranslator);
+    QTranslator reportTranslator;
+    if (reportTranslator.load(QStringLiteral("limereport_") + code + QStringLiteral(".qm"), languageDir))
+        QCoreApplication::installTranslator(&reportTranslator);
+
+    if (!connectDatabase()) {
+        Prompt::critical(nullptr, QStringLiteral("Error!"), QStringLiteral("No base connection! Exiting program"));
+        return failedStartExitCode;
+    }
+    createDataFolders();
+
+    std::unique_ptr<QWidget> window = makeMainWindow();
+    window->show();
+    const int result = app.exec();
+    window.reset();
+    return result;
+}

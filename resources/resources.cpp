@@ -1,0 +1,5 @@
+#include "resources/resources.h"
+
+#include <QtGlobal>
+
+void initResources() { Q_INIT_RESOURCE(icons); }
