@@ -14,4 +14,8 @@ void setProgramDir(const QString &path);
 // Program folder + native separator + relative path, as start-up forms its paths.
 QString inProgramDir(const QString &relative);
 
+// A folder setting with every "%AppDir%" replaced by the program's folder
+// (written with "/" separators).
+QString expandFolderSetting(const QString &setting);
+
 } // namespace AppPaths
