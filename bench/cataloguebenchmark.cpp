@@ -1,0 +1,265 @@
+#include "bench/cataloguebenchmark.h"
+
+#include "app/apppaths.h"
+#include "app/globalsettings.h"
+#include "app/prompt.h"
+#include "app/sqlquerymodel_base.h"
+#include "app/startup.h"
+#include "bench/rawselect.h"
+#include "bench/sqlitefile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+// The process's resident memory in megabytes, or -1 where the system does not
+// tell it as Linux does.
+[[maybe_unused]] double residentMegabytes()
+{
+#ifdef Q_OS_LINUX
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+#endif
+    return -1;
+}
+
+// The text searched for "Everywhere": two letters that occur in names,
+// markings and descriptions alike.
+const QString searchText = QStringLiteral("al");
+
+} // namespace
+
+// A message box during a measurement means the program reported a failure:
+// it is printed and the measurement fails, instead of a box waiting for a
+// click nobody will give. Questions (such as a confirmation to delete) are
+// answered Yes.
+class CatalogueBenchmark::Prompts : public Prompt::Handler
+{
+public:
+    QMessageBox::StandardButton message(QWidget *, const Prompt::Message &message) override
+    {
+        if (message.icon == QMessageBox::Question)
+            return QMessageBox::Yes;
+        QTextStream(stderr) << "message box: " << message.title << ": " << message.text << '\n';
+        ++unexpected;
+        return QMessageBox::Ok;
+    }
+    QStringList fileDialog(QWidget *, const Prompt::FileRequest &request) override
+    {
+        QTextStream(stderr) << "file dialog: " << request.caption << '\n';
+        ++unexpected;
+        return {};
+    }
+    int exec(QDialog &) override
+    {
+        ++unexpected;
+        return 0;
+    }
+
+    int unexpected = 0;
+};
+
+CatalogueBenchmark::CatalogueBenchmark(int elements, int runs, quint64 seed, BenchReport &report)
+    : m_generator(elements, seed)
+    , m_runs(runs)
+    , m_report(report)
+    , m_previousWorkDir(QDir::currentPath())
+    , m_prompts(std::make_unique<Prompts>())
+{
+    Prompt::setHandler(m_prompts.get());
+}
+
+CatalogueBenchmark::~CatalogueBenchmark()
+{
+    closeDefaultConnection();
+    Prompt::setHandler(nullptr);
+    AppPaths::setProgramDir(QString());
+    QDir::setCurrent(m_previousWorkDir);
+}
+
+QString CatalogueBenchmark::programDir() const
+{
+    return m_root.filePath(QStringLiteral("program"));
+}
+
+QString CatalogueBenchmark::catalogueFile() const
+{
+    return databaseFilePath();
+}
+
+bool CatalogueBenchmark::prepare(QString *errorMessage)
+{
+    if (!m_root.isValid()) {
+        *errorMessage = QStringLiteral("No temporary folder.");
+        return false;
+    }
+    // The program folder with its catalogue, and a working folder of its own
+    // for "Error.log", as the program keeps them.
+    const QString work = m_root.filePath(QStringLiteral("work"));
+    if (!QDir().mkpath(programDir() + QStringLiteral("/Base")) || !QDir().mkpath(work) ||
+        !QDir::setCurrent(work)) {
+        *errorMessage = QStringLiteral("Cannot lay out the program folder in %1.").arg(m_root.path());
+        return false;
+    }
+    AppPaths::setProgramDir(programDir());
+    GlobalSettings::backupDir = QStringLiteral("%AppDir%/Backup");
+
+    m_pristine = m_root.filePath(QStringLiteral("generated.sqlite"));
+    QElapsedTimer timer;
+    timer.start();
+    if (!m_generator.generate(m_pristine, errorMessage))
+        return false;
+    m_report.addInfo(QStringLiteral("Generated in %1 s: %2 MB, seed %3.")
+                         .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
+                         .arg(QFileInfo(m_pristine).size() / 1048576.0, 0, 'f', 1)
+                         .arg(m_generator.seed()));
+    if (!restoreCatalogue()) {
+        *errorMessage = QStringLiteral("Cannot open the generated catalogue.");
+        return false;
+    }
+    return true;
+}
+
+bool CatalogueBenchmark::openDefaultConnection()
+{
+    return connectDatabase();
+}
+
+void CatalogueBenchmark::closeDefaultConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+bool CatalogueBenchmark::restoreCatalogue()
+{
+    closeDefaultConnection();
+    QFile::remove(catalogueFile());
+    return QFile::copy(m_pristine, catalogueFile()) && openDefaultConnection();
+}
+
+double CatalogueBenchmark::median(const std::function<bool()> &body, const std::function<bool()> &setup)
+{
+    QList<double> times;
+    for (int run = 0; run <= m_runs; ++run) {
+        if (setup && !setup())
+            return -1;
+        const int unexpectedBefore = m_prompts->unexpected;
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = body();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (!ok || m_prompts->unexpected != unexpectedBefore)
+            return -1;
+        if (run > 0)
+            times << ms;
+    }
+    std::sort(times.begin(), times.end());
+    const int middle = int(times.size()) / 2;
+    return times.size() % 2 ? times.at(middle) : (times.at(middle - 1) + times.at(middle)) / 2;
+}
+
+bool CatalogueBenchmark::measure(const QString &name, const std::function<bool()> &body,
+                                 const std::function<bool()> &setup, const QString &note)
+{
+    const double ms = median(body, setup);
+    if (ms < 0) {
+        m_report.fail(name, QStringLiteral("the program reported a failure (see above)"));
+        return false;
+    }
+    m_report.add(name, BenchReport::Kind::Milliseconds, ms, note);
+    return true;
+}
+
+void CatalogueBenchmark::run()
+{
+    measureOpenUpgrade();
+    measureLoads();
+    measureSearch();
+    measureDatabaseCommands();
+    m_report.skip(QStringLiteral("startup"), QStringLiteral("needs the main window, not built yet"));
+}
+
+void CatalogueBenchmark::measureOpenUpgrade()
+{
+    m_report.skip(QStringLiteral("open_upgrade"), QStringLiteral("needs DatabaseUpgrader, not built yet"));
+}
+
+void CatalogueBenchmark::measureLoads()
+{
+    SqliteFile raw(catalogueFile(), SqliteFile::Mode::ReadOnly);
+    const struct
+    {
+        const char *name;
+        QList<int> categories;
+    } loads[] = {
+        {"root", CatalogueGenerator::subtree(CatalogueGenerator::rootCategoryId())},
+        {"leaf", {CatalogueGenerator::leafCategoryId(0, 0)}},
+    };
+    for (const auto &load : loads) {
+        const QString suffix = QLatin1String(load.name);
+        m_report.skip(QStringLiteral("load_") + suffix,
+                      QStringLiteral("needs MasterModel and the filter proxy, not built yet"));
+        const QString statement = RawSelect::elementStatement(raw, load.categories);
+        RawSelect::Result result;
+        measure(
+            QStringLiteral("raw_") + suffix,
+            [&] {
+                result = RawSelect::stepThrough(raw, statement);
+                return result.ok;
+            },
+            {}, QStringLiteral("statement built as the model builds it"));
+        m_report.addInfo(
+            QStringLiteral("%1: %2 rows of %3 columns.").arg(suffix).arg(result.rows).arg(result.columns));
+    }
+    m_report.skip(QStringLiteral("rss_root_mb"), QStringLiteral("measured after load_root"));
+}
+
+void CatalogueBenchmark::measureSearch()
+{
+    SqlQueryModel_Base model;
+    measure(
+        QStringLiteral("search"),
+        [&] {
+            QSqlQuery query(QSqlDatabase::database());
+            if (!query.prepare(QStringLiteral("SELECT [ID],[Name],[Marking],[Description],[Category_ID] FROM "
+                                              "[elements] WHERE [Name] LIKE ? OR [Marking] LIKE ? OR "
+                                              "[Description] LIKE ? ORDER BY [Name]")))
+                return false;
+            const QString pattern = QLatin1Char('%') + searchText + QLatin1Char('%');
+            for (int i = 0; i < 3; ++i)
+                query.addBindValue(pattern);
+            if (!query.exec())
+                return false;
+            model.setQuery(query);
+            return !model.lastError().isValid();
+        },
+        {}, QStringLiteral("the search statement through SqlQueryModel_Base"));
+    m_report.addInfo(QStringLiteral("search \"%1\": %2 rows.").arg(searchText).arg(model.rowCount()));
+}
+
+void CatalogueBenchmark::measureDatabaseCommands()
+{
+    m_report.skip(QStringLiteral("delete_1000"), QStringLiteral("needs TableView_Master, not built yet"));
+    m_report.skip(QStringLiteral("clear"), QStringLiteral("needs DB_Manipulator, not built yet"));
+    m_report.skip(QStringLiteral("backup"), QStringLiteral("needs AutoBackup, not built yet"));
+}
