@@ -76,8 +76,8 @@ DatasheetPreviewWindow::~DatasheetPreviewWindow() = default;
 
 void DatasheetPreviewWindow::openFile(const QFileInfo &file)
 {
-    // Substring tests, so that variants such as "jpe" or "svgz" are not
-    // turned away while the suffix says what the file holds.
+    // Substring tests: a suffix such as "svgz" still reaches the image
+    // reader, which tells the format from the content.
     const QString suffix = file.suffix().toLower();
     if (suffix.contains(QLatin1String("pdf"))) {
         loadPdf(file.filePath());
