@@ -3,15 +3,13 @@
 // filters, so it answers from the loaded rows and lookup tables only: no
 // query, no search, and no allocation once a value-unit text has been built.
 
-#include "app/apppaths.h"
+#include "app/filesandfolders.h"
 #include "app/globalsettings.h"
 #include "app/sqltablemodel_base.h"
 #include "catalogue/mastermodel.h"
 #include "catalogue/sqlrelation_lookup.h"
 #include "mainwindow/treewidget_editable.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlRelation>
 
 using namespace Catalogue;
@@ -22,16 +20,6 @@ constexpr int relatedThirdColumn = 2; // "Packages"."Image", "Providers"."Link"
 constexpr int unitOrderColumn = 3;    // "Units"."Indx"
 constexpr int unitBaseColumn = 4;     // "Units"."Parent_ID"
 constexpr int unitFactorColumn = 5;   // "Units"."Factor"
-// TEMPORARY until FilesAndFolders arrives.
-struct FilesAndFolders
-{
-    static QString fullPath(const QString &name, const QString &folder)
-    {
-        const QString base = AppPaths::expandFolderSetting(folder) + QLatin1Char('/');
-        const QString path = QDir::isRelativePath(name) ? base + name : name;
-        return QFileInfo(path).isFile() ? path : QString();
-    }
-};
 } // namespace
 
 void MasterModel::setRelation(int column, const QSqlRelation &relation)
