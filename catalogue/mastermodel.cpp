@@ -195,6 +195,14 @@ bool MasterModel::load(const QSqlQuery &query)
     return true;
 }
 
+void MasterModel::clear()
+{
+    beginResetModel();
+    clearLoadedState();
+    QSqlQueryModel::clear();
+    endResetModel();
+}
+
 bool MasterModel::refresh()
 {
     return setQuery(m_statement);

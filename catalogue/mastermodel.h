@@ -45,6 +45,8 @@ public:
     // reset. A failed query is reported and leaves the empty model behind.
     bool setQuery(const QSqlQuery &query);
     bool setQuery(const QString &statement, const QSqlDatabase &db = QSqlDatabase());
+    // Empties the model and every table built from its rows.
+    void clear() override;
     // Runs the last statement again; drops every cached edit.
     bool refresh();
     // The parameter columns of the last load by categories.
