@@ -165,6 +165,9 @@ private:
     void indexRowUnits(int row, const QString &unitText);
 
     // Editing
+    // Prepares, binds and runs a statement; reports a failure under the function's name.
+    static bool execute(QSqlQuery &query, const QString &function, const QString &statement,
+                        const QVariantList &values = QVariantList());
     bool writeParameterCell(const QModelIndex &index, const QVariant &value);
     bool insertPendingRow();
     bool writePendingEdits();

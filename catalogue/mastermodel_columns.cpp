@@ -27,18 +27,6 @@ QString withoutSortMarks(QString title)
     return title.trimmed();
 }
 
-bool exec(QSqlQuery &query, const QString &function, const QString &statement,
-          const QVariantList &values = {})
-{
-    bool ok = query.prepare(statement);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    ok = ok && query.exec();
-    if (!ok)
-        ErrorHandler::showSqlError(function, statement, query.lastError());
-    return ok;
-}
-
 } // namespace
 
 void MasterModel::updateParametersSequence(int logicalIndex, int oldVisualIndex, int newVisualIndex)
@@ -86,7 +74,7 @@ bool MasterModel::storeParametersSequence(const QHeaderView &header)
                 .arg(parameter.categoryId)
                 .arg(linkIds.at(position));
         QSqlQuery query;
-        if (!exec(query, function, statement))
+        if (!execute(query, function, statement))
             return false; // the transaction rolls back
     }
     if (!transaction.commit()) {
@@ -102,15 +90,15 @@ bool MasterModel::saveColumnName(int column)
     const QString function = QStringLiteral("MasterModel::saveColumnName");
     SqlTransaction transaction;
     QSqlQuery update;
-    if (!exec(update, function,
-              QStringLiteral("UPDATE Column_Names SET Column_Name = ? WHERE Column_Number = ?"),
-              {title, column}))
+    if (!execute(update, function,
+                 QStringLiteral("UPDATE Column_Names SET Column_Name = ? WHERE Column_Number = ?"),
+                 {title, column}))
         return false;
     if (update.numRowsAffected() < 1) {
         QSqlQuery insert;
-        if (!exec(insert, function,
-                  QStringLiteral("INSERT INTO Column_Names(Column_Number,Column_Name) VALUES(?,?)"),
-                  {column, title}))
+        if (!execute(insert, function,
+                     QStringLiteral("INSERT INTO Column_Names(Column_Number,Column_Name) VALUES(?,?)"),
+                     {column, title}))
             return false;
     }
     if (!transaction.commit()) {
@@ -123,8 +111,8 @@ bool MasterModel::saveColumnName(int column)
 bool MasterModel::loadColumnNames()
 {
     QSqlQuery query;
-    if (!exec(query, QStringLiteral("MasterModel::loadColumnNames"),
-              QStringLiteral("SELECT Column_Number, Column_Name FROM Column_Names ORDER BY ID")))
+    if (!execute(query, QStringLiteral("MasterModel::loadColumnNames"),
+                 QStringLiteral("SELECT Column_Number, Column_Name FROM Column_Names ORDER BY ID")))
         return false;
     while (query.next()) {
         bool ok = false;

@@ -26,8 +26,10 @@ QSqlError noRowChanged()
                      QString(), QSqlError::StatementError);
 }
 
-// Prepares, binds and runs a statement; reports a failure under the function's name.
-bool run(QSqlQuery &query, const QString &function, const QString &statement, const QVariantList &values)
+} // namespace
+
+bool MasterModel::execute(QSqlQuery &query, const QString &function, const QString &statement,
+                          const QVariantList &values)
 {
     if (!query.prepare(statement)) {
         ErrorHandler::showSqlError(function, statement, query.lastError());
@@ -41,8 +43,6 @@ bool run(QSqlQuery &query, const QString &function, const QString &statement, co
     }
     return true;
 }
-
-} // namespace
 
 bool MasterModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
@@ -75,7 +75,7 @@ bool MasterModel::writeParameterCell(const QModelIndex &index, const QVariant &v
     const QString statement =
         QStringLiteral("UPDATE [Parameters] SET [%1] = ? WHERE [Element_ID] = ?").arg(field);
     QSqlQuery query;
-    if (!run(query, function, statement, {value, elementId}))
+    if (!execute(query, function, statement, {value, elementId}))
         return false;
     if (query.numRowsAffected() < 1) {
         ErrorHandler::showSqlError(function, statement, noRowChanged());
@@ -211,12 +211,12 @@ bool MasterModel::insertPendingRow()
                          : QStringLiteral("INSERT INTO [elements] (%1) VALUES (%2)")
                                .arg(fields.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
     QSqlQuery element;
-    if (!run(element, function, insertElement, values))
+    if (!execute(element, function, insertElement, values))
         return false;
     const QVariant elementId = element.lastInsertId();
     QSqlQuery parameters;
-    if (!run(parameters, function, QStringLiteral("INSERT INTO [Parameters] ([Element_ID]) VALUES (?)"),
-             {elementId}))
+    if (!execute(parameters, function, QStringLiteral("INSERT INTO [Parameters] ([Element_ID]) VALUES (?)"),
+                 {elementId}))
         return false;
     const QVariant parametersRowId = parameters.lastInsertId();
     if (!transaction.commit()) {
@@ -260,7 +260,7 @@ bool MasterModel::writePendingEdits()
         QStringLiteral("UPDATE [elements] SET %1 WHERE [ID] = ?").arg(assignments.join(QLatin1Char(',')));
     values << elementId;
     QSqlQuery query;
-    bool written = run(query, function, statement, values);
+    bool written = execute(query, function, statement, values);
     if (written && query.numRowsAffected() < 1) {
         ErrorHandler::showSqlError(function, statement, noRowChanged());
         written = false;
@@ -283,10 +283,10 @@ bool MasterModel::cloneParam(const QVariant &initialCategoryId, const QVariant &
     }
 
     QSqlQuery pointers;
-    if (!run(pointers, function,
-             QStringLiteral(
-                 "SELECT [Pointer_ID] FROM [Category_Pointers] WHERE [Category_ID] = ? ORDER BY [ID]"),
-             {categoryId}))
+    if (!execute(pointers, function,
+                 QStringLiteral(
+                     "SELECT [Pointer_ID] FROM [Category_Pointers] WHERE [Category_ID] = ? ORDER BY [ID]"),
+                 {categoryId}))
         return false;
     QStringList selected;
     QStringList assignments;
@@ -301,10 +301,10 @@ bool MasterModel::cloneParam(const QVariant &initialCategoryId, const QVariant &
         return true;
 
     QSqlQuery source;
-    if (!run(source, function,
-             QStringLiteral("SELECT [ParamID_UnitID],%1 FROM [Parameters] WHERE [Element_ID] = ?")
-                 .arg(selected.join(QLatin1Char(','))),
-             {sourceElementId}))
+    if (!execute(source, function,
+                 QStringLiteral("SELECT [ParamID_UnitID],%1 FROM [Parameters] WHERE [Element_ID] = ?")
+                     .arg(selected.join(QLatin1Char(','))),
+                 {sourceElementId}))
         return false;
     if (!source.next()) {
         ErrorHandler::showSqlError(
@@ -318,7 +318,9 @@ bool MasterModel::cloneParam(const QVariant &initialCategoryId, const QVariant &
     // keeps its unit and no entry is left without its value.
     QVariantList values;
     const QVariant unitText = source.value(0);
-    if (initialCategoryId == categoryId || unitText.isNull())
+    const bool sameCategory =
+        !initialCategoryId.isNull() && initialCategoryId.toLongLong() == categoryId.toLongLong();
+    if (sameCategory || unitText.isNull())
         values << unitText;
     else
         values << ParameterUnitText::restrictedTo(unitText.toString(), parameterIds);
@@ -329,7 +331,7 @@ bool MasterModel::cloneParam(const QVariant &initialCategoryId, const QVariant &
     const QString statement = QStringLiteral("UPDATE [Parameters] SET [ParamID_UnitID] = ?,%1 WHERE [ID] = ?")
                                   .arg(assignments.join(QLatin1Char(',')));
     QSqlQuery update;
-    if (!run(update, function, statement, values))
+    if (!execute(update, function, statement, values))
         return false;
     if (update.numRowsAffected() < 1) {
         ErrorHandler::showSqlError(function, statement, noRowChanged());
