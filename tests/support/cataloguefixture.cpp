@@ -34,6 +34,27 @@ CatalogueFixture::CatalogueFixture()
     m_open = connectDatabase();
 }
 
+CatalogueFixture::CatalogueFixture(const QStringList &statements)
+{
+    const QString connection = QStringLiteral("trelvik-fixture-build");
+    bool built = true;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        database.setDatabaseName(m_folders.databasePath());
+        built = database.open();
+        QSqlQuery query(database);
+        for (const QString &statement : statements) {
+            if (built && !run(query, statement, {}))
+                built = false;
+        }
+        query.finish();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (built)
+        m_open = connectDatabase();
+}
+
 CatalogueFixture::~CatalogueFixture()
 {
     {

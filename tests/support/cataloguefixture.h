@@ -14,6 +14,9 @@ class CatalogueFixture
 {
 public:
     CatalogueFixture();
+    // A database file built from these statements instead of the current
+    // schema (for example an older form of it), opened the same way.
+    explicit CatalogueFixture(const QStringList &statements);
     ~CatalogueFixture();
 
     bool isOpen() const { return m_open; }
