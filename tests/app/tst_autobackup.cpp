@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <private/qzipreader_p.h>
 
@@ -48,24 +47,6 @@ QByteArray readFile(const QString &path)
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// Every row of the catalogue's tables on one connection, to compare two files.
-QStringList rows(const QSqlDatabase &db)
-{
-    QStringList lines;
-    const QStringList tables = db.tables();
-    for (const QString &table : tables) {
-        QSqlQuery query(db);
-        query.exec("SELECT * FROM [" + table + "] ORDER BY rowid");
-        while (query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.record().count(); ++i)
-                values << query.value(i).toString();
-            lines << table + ": " + values.join('|');
-        }
-    }
-    return lines;
 }
 
 } // namespace
@@ -160,11 +141,11 @@ private slots:
             QVERIFY(check.next());
             QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
             check.finish();
-            backedUp = rows(copy);
+            backedUp = CatalogueFixture::dump(copy);
             copy.close();
         }
         QSqlDatabase::removeDatabase("copy");
-        QCOMPARE(backedUp, rows(c.db()));
+        QCOMPARE(backedUp, CatalogueFixture::dump());
         QVERIFY(backedUp.filter("uncommitted").isEmpty());
         QVERIFY(!backedUp.filter("elements: ").isEmpty());
     }

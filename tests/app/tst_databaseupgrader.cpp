@@ -87,32 +87,6 @@ QStringList withUnitTexts()
            };
 }
 
-// Every table definition and every row, to compare two states of a file.
-QStringList dump(CatalogueFixture &c)
-{
-    QStringList lines;
-    QSqlQuery schema(c.db());
-    schema.exec("SELECT type, name, sql FROM sqlite_master WHERE name <> 'sqlite_sequence' ORDER BY name");
-    QStringList tables;
-    while (schema.next()) {
-        lines << schema.value(0).toString() + ' ' + schema.value(1).toString() + ": " +
-                     schema.value(2).toString();
-        if (schema.value(0).toString() == "table")
-            tables << schema.value(1).toString();
-    }
-    for (const QString &table : qAsConst(tables)) {
-        QSqlQuery rows(c.db());
-        rows.exec("SELECT * FROM [" + table + "] ORDER BY rowid");
-        while (rows.next()) {
-            QStringList values;
-            for (int i = 0; i < rows.record().count(); ++i)
-                values << (rows.isNull(i) ? QStringLiteral("NULL") : rows.value(i).toString());
-            lines << table + ": " + values.join('|');
-        }
-    }
-    return lines;
-}
-
 QStringList columnNames(CatalogueFixture &c, const QString &table)
 {
     QStringList names;
@@ -143,11 +117,11 @@ private slots:
     {
         CatalogueFixture c;
         c.fillSample();
-        const QStringList before = dump(c);
+        const QStringList before = CatalogueFixture::dump();
         ScriptedPrompts prompts;
         QVERIFY(DatabaseUpgrader().upgrade());
         VERIFY_PROMPTS(prompts);
-        QCOMPARE(dump(c), before);
+        QCOMPARE(CatalogueFixture::dump(), before);
     }
 
     void oldFormIsConverted_data()
@@ -199,10 +173,10 @@ private slots:
         QVERIFY(!c.db().tables().contains("Parameters_backup"));
 
         // A second start changes nothing.
-        const QStringList converted = dump(c);
+        const QStringList converted = CatalogueFixture::dump();
         QVERIFY(DatabaseUpgrader().upgrade());
         VERIFY_PROMPTS(prompts);
-        QCOMPARE(dump(c), converted);
+        QCOMPARE(CatalogueFixture::dump(), converted);
 
         // The new tables carry the cascades, and a note is kept as typed.
         QVERIFY(c.exec("DELETE FROM Category WHERE ID = 2"));
