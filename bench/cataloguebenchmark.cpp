@@ -3,10 +3,7 @@
 #include "app/apppaths.h"
 #include "app/globalsettings.h"
 #include "app/prompt.h"
-#include "app/sqlquerymodel_base.h"
 #include "app/startup.h"
-#include "bench/rawselect.h"
-#include "bench/sqlitefile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,31 +15,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-
-namespace {
-
-// The process's resident memory in megabytes, or -1 where the system does not
-// tell it as Linux does.
-[[maybe_unused]] double residentMegabytes()
-{
-#ifdef Q_OS_LINUX
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    const QList<QByteArray> lines = status.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-#endif
-    return -1;
-}
-
-// The text searched for "Everywhere": two letters that occur in names,
-// markings and descriptions alike.
-const QString searchText = QStringLiteral("al");
-
-} // namespace
 
 // A message box during a measurement means the program reported a failure:
 // it is printed and the measurement fails, instead of a box waiting for a
@@ -195,71 +167,8 @@ void CatalogueBenchmark::run()
     measureOpenUpgrade();
     measureLoads();
     measureSearch();
-    measureDatabaseCommands();
+    measureDelete();
+    measureClear();
+    measureBackup();
     m_report.skip(QStringLiteral("startup"), QStringLiteral("needs the main window, not built yet"));
-}
-
-void CatalogueBenchmark::measureOpenUpgrade()
-{
-    m_report.skip(QStringLiteral("open_upgrade"), QStringLiteral("needs DatabaseUpgrader, not built yet"));
-}
-
-void CatalogueBenchmark::measureLoads()
-{
-    SqliteFile raw(catalogueFile(), SqliteFile::Mode::ReadOnly);
-    const struct
-    {
-        const char *name;
-        QList<int> categories;
-    } loads[] = {
-        {"root", CatalogueGenerator::subtree(CatalogueGenerator::rootCategoryId())},
-        {"leaf", {CatalogueGenerator::leafCategoryId(0, 0)}},
-    };
-    for (const auto &load : loads) {
-        const QString suffix = QLatin1String(load.name);
-        m_report.skip(QStringLiteral("load_") + suffix,
-                      QStringLiteral("needs MasterModel and the filter proxy, not built yet"));
-        const QString statement = RawSelect::elementStatement(raw, load.categories);
-        RawSelect::Result result;
-        measure(
-            QStringLiteral("raw_") + suffix,
-            [&] {
-                result = RawSelect::stepThrough(raw, statement);
-                return result.ok;
-            },
-            {}, QStringLiteral("statement built as the model builds it"));
-        m_report.addInfo(
-            QStringLiteral("%1: %2 rows of %3 columns.").arg(suffix).arg(result.rows).arg(result.columns));
-    }
-    m_report.skip(QStringLiteral("rss_root_mb"), QStringLiteral("measured after load_root"));
-}
-
-void CatalogueBenchmark::measureSearch()
-{
-    SqlQueryModel_Base model;
-    measure(
-        QStringLiteral("search"),
-        [&] {
-            QSqlQuery query(QSqlDatabase::database());
-            if (!query.prepare(QStringLiteral("SELECT [ID],[Name],[Marking],[Description],[Category_ID] FROM "
-                                              "[elements] WHERE [Name] LIKE ? OR [Marking] LIKE ? OR "
-                                              "[Description] LIKE ? ORDER BY [Name]")))
-                return false;
-            const QString pattern = QLatin1Char('%') + searchText + QLatin1Char('%');
-            for (int i = 0; i < 3; ++i)
-                query.addBindValue(pattern);
-            if (!query.exec())
-                return false;
-            model.setQuery(query);
-            return !model.lastError().isValid();
-        },
-        {}, QStringLiteral("the search statement through SqlQueryModel_Base"));
-    m_report.addInfo(QStringLiteral("search \"%1\": %2 rows.").arg(searchText).arg(model.rowCount()));
-}
-
-void CatalogueBenchmark::measureDatabaseCommands()
-{
-    m_report.skip(QStringLiteral("delete_1000"), QStringLiteral("needs TableView_Master, not built yet"));
-    m_report.skip(QStringLiteral("clear"), QStringLiteral("needs DB_Manipulator, not built yet"));
-    m_report.skip(QStringLiteral("backup"), QStringLiteral("needs AutoBackup, not built yet"));
 }

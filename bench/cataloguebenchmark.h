@@ -36,10 +36,18 @@ private:
     // Replaces the working catalogue with the generated one and reopens it.
     bool restoreCatalogue();
 
+    // cataloguebenchmark_database.cpp
     void measureOpenUpgrade();
+    void measureClear();
+    void measureBackup();
+    // cataloguebenchmark_catalogue.cpp
     void measureLoads();
     void measureSearch();
-    void measureDatabaseCommands();
+    void measureDelete();
+
+    // The catalogue's models, built as the main window builds them.
+    struct Models;
+    std::unique_ptr<Models> makeModels();
 
     QString programDir() const;
     QString catalogueFile() const;
