@@ -14,7 +14,9 @@ struct Goal
     double limit;
 };
 
-// The most each measurement may cost at 50,000 elements.
+// The most each measurement may cost at 50,000 elements; at other sizes the
+// figures are for comparing growth.
+constexpr int goalElements = 50000;
 const Goal goals[] = {
     {"load_root_ratio", 3}, {"load_leaf_ratio", 3}, {"reload_sorted", 1000}, {"sort_3keys", 1000},
     {"filter", 150},        {"search", 100},        {"delete_1000", 300},    {"clear", 1000},
@@ -100,7 +102,10 @@ QString BenchReport::table() const
     QString text;
     QTextStream out(&text);
     out << "Trelvik benchmark: " << m_elements << " elements, median of " << m_runs
-        << " runs after one warm-up\n\n";
+        << " runs after one warm-up\n";
+    if (m_elements != goalElements)
+        out << "The goals hold at " << goalElements << " elements; here they are shown for reference.\n";
+    out << '\n';
     out << qSetFieldWidth(18) << Qt::left << "measurement" << qSetFieldWidth(12) << Qt::right << "value"
         << qSetFieldWidth(12) << "goal" << qSetFieldWidth(0) << "  result\n";
     for (const Entry &entry : m_entries) {
@@ -118,10 +123,11 @@ QString BenchReport::table() const
                    QLatin1String(suffix);
         const double goal = goalFor(entry.name);
         out << (goal < 0 ? QString() : QStringLiteral("<= %1").arg(goal)) << qSetFieldWidth(0);
-        if (goal >= 0)
+        const bool judged = goal >= 0 && m_elements == goalElements;
+        if (judged)
             out << (entry.value <= goal ? "  met" : "  MISSED");
         if (!entry.note.isEmpty())
-            out << (goal >= 0 ? "; " : "  ") << entry.note;
+            out << (judged ? "; " : "  ") << entry.note;
         out << '\n';
     }
     if (!m_info.isEmpty())
