@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QTableView;
+
+// Tooltips of an element table: the preview picture over the name cell's
+// second icon, the package and location images over their icons, and the
+// full text of a cell too narrow for it. Install it on the table's viewport.
+class QToolTipper : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit QToolTipper(QTableView *view);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The rich text that shows an image file; empty for an empty path.
+    static QString imageToolTip(const QString &path);
+
+private:
+    QTableView *m_view;
+};
