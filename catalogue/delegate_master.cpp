@@ -1,5 +1,7 @@
 #include "catalogue/delegate_master.h"
 
+#include "catalogue/catalogueroles.h"
+
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
 #include "catalogue/mastermodel.h"
@@ -19,8 +21,6 @@
 
 namespace {
 constexpr int buttonZoneWidth = 24;
-constexpr int noteFileColumn = 14;
-constexpr int unitTextColumn = 15;
 } // namespace
 
 Delegate_Master::Delegate_Master(QObject *parent)
@@ -94,7 +94,7 @@ void Delegate_Master::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const int column = index.column();
     if (column == m_providerColumn && m_master && m_proxy) {
         const QModelIndex source = m_proxy->mapToSource(index);
-        if (!m_master->data(source, MasterModel::RelatedThirdColumnRole).toString().isEmpty()) {
+        if (!m_master->data(source, Catalogue::RelatedRowRole).toString().isEmpty()) {
             opt.palette.setBrush(QPalette::Text, QBrush(option.palette.color(QPalette::Link)));
             if (option.state & QStyle::State_MouseOver)
                 opt.font.setUnderline(true);
@@ -164,10 +164,10 @@ bool Delegate_Master::editorEvent(QEvent *event, QAbstractItemModel *model, cons
 QWidget *Delegate_Master::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                        const QModelIndex &index) const
 {
-    if (index.column() < MasterModel::FirstParameterColumn || !m_master)
+    if (index.column() < Catalogue::FirstParameterColumn || !m_master)
         return QStyledItemDelegate::createEditor(parent, option, index);
     const QModelIndex source = m_proxy ? m_proxy->mapToSource(index) : index;
-    const QVariant pointer = m_master->headerData(source.column(), Qt::Horizontal, MasterModel::ParameterIdRole);
+    const QVariant pointer = m_master->headerData(source.column(), Qt::Horizontal, Catalogue::ParameterIdRole);
     auto *editor = new ParameterEditor(source.column(), pointer, parent);
     editor->setValue(source.data(Qt::EditRole));
     editor->setUnitID(m_master->parameterUnit(source.row(), source.column()));
@@ -183,11 +183,11 @@ void Delegate_Master::setModelData(QWidget *editor, QAbstractItemModel *model, c
     const QModelIndex source = proxy ? proxy->mapToSource(index) : index;
     const int column = source.column();
 
-    if (column == noteFileColumn && editor->property("text").toString().isEmpty()) {
+    if (column == Catalogue::NoteFileColumn && editor->property("text").toString().isEmpty()) {
         model->setData(index, QVariant(), Qt::EditRole);
         return;
     }
-    if (column >= unitTextColumn) {
+    if (column >= Catalogue::UnitTextColumn) {
         auto *parameterEditor = qobject_cast<ParameterEditor *>(editor);
         // Nothing the user did not change is written back.
         if (!parameterEditor || !master || !parameterEditor->isModified())

@@ -1,5 +1,6 @@
 #include "catalogue/headerview_master.h"
 
+#include "catalogue/catalogueroles.h"
 #include "catalogue/filteredit.h"
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
@@ -15,7 +16,7 @@
 #include <QScrollBar>
 
 namespace {
-constexpr int firstParameterSection = MasterModel::FirstParameterColumn;
+constexpr int firstParameterSection = Catalogue::FirstParameterColumn;
 constexpr int extraHeight = 13;
 // Columns of the units query.
 constexpr int unitBaseColumn = 2;
@@ -56,7 +57,7 @@ void HeaderView_Master::loadUnits(int section, SqlQueryModel_Units *model) const
         return;
     model->clear();
     bool isNumber = false;
-    const QVariant id = this->model() ? this->model()->headerData(section, Qt::Horizontal, MasterModel::ParameterIdRole)
+    const QVariant id = this->model() ? this->model()->headerData(section, Qt::Horizontal, Catalogue::ParameterIdRole)
                                       : QVariant();
     const qlonglong parameter = id.toLongLong(&isNumber);
     if (!isNumber || id.isNull())

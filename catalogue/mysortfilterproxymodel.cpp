@@ -1,12 +1,13 @@
 #include "catalogue/mysortfilterproxymodel.h"
 
+#include "catalogue/catalogueroles.h"
 #include "catalogue/mastermodel.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int firstParameterColumn = MasterModel::FirstParameterColumn;
+constexpr int firstParameterColumn = Catalogue::FirstParameterColumn;
 
 enum Condition { Equal, NotEqual, Greater, GreaterOrEqual, Less, LessOrEqual };
 
@@ -103,10 +104,10 @@ bool MySortFilterProxyModel::acceptsCell(int sourceRow, int column, const FILTER
     if (value.isNull())
         return false;
 
-    const int cellExponent = cell.data(MasterModel::UnitFactorRole).toInt();
+    const int cellExponent = cell.data(Catalogue::UnitFactorRole).toInt();
     if (filterHasUnit && cellHasUnit) {
         // Milliamperes and kilo-ohms have no common measure.
-        const QVariant cellBase = cell.data(MasterModel::UnitBaseRole);
+        const QVariant cellBase = cell.data(Catalogue::UnitBaseRole);
         const QVariant cellBaseUnit = cellBase.toLongLong() != 0 ? cellBase : cellUnit;
         const QVariant filterBaseUnit =
             FILTER_DATA::hasUnit(filter.baseUnitID) && filter.baseUnitID.toLongLong() != 0 ? filter.baseUnitID
@@ -143,7 +144,7 @@ double MySortFilterProxyModel::baseValue(const QModelIndex &cell) const
     const QVariant value = cell.data(Qt::EditRole);
     if (value.isNull())
         return 0;
-    return value.toDouble() * std::pow(10.0, cell.data(MasterModel::UnitFactorRole).toInt());
+    return value.toDouble() * std::pow(10.0, cell.data(Catalogue::UnitFactorRole).toInt());
 }
 
 int MySortFilterProxyModel::compareCells(int leftRow, int rightRow, int column) const

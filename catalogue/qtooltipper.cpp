@@ -2,7 +2,7 @@
 
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
-#include "catalogue/mastermodel.h"
+#include "catalogue/catalogueroles.h"
 
 #include <QHelpEvent>
 #include <QSortFilterProxyModel>
@@ -12,10 +12,6 @@
 namespace {
 constexpr int secondIconOffset = 22;
 constexpr int iconWidth = 24;
-constexpr int nameColumn = 1;
-constexpr int packageColumn = 3;
-constexpr int locationColumn = 5;
-constexpr int previewColumn = 12;
 } // namespace
 
 QToolTipper::QToolTipper(QTableView *view)
@@ -60,15 +56,15 @@ bool QToolTipper::eventFilter(QObject *watched, QEvent *event)
 
     QString imagePath;
     bool imageZone = false;
-    if (column == nameColumn && secondIcon) {
+    if (column == Catalogue::NameColumn && secondIcon) {
         imageZone = true;
-        imagePath = FilesAndFolders::fullPath(index.sibling(index.row(), previewColumn).data().toString(),
+        imagePath = FilesAndFolders::fullPath(index.sibling(index.row(), Catalogue::PreviewColumn).data().toString(),
                                               GlobalSettings::defaultFolderPreview);
-    } else if ((column == packageColumn || column == locationColumn) && firstIcon) {
+    } else if ((column == Catalogue::PackageColumn || column == Catalogue::LocationColumn) && firstIcon) {
         imageZone = true;
         const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(index.model());
         const QModelIndex source = proxy ? proxy->mapToSource(index) : index;
-        const int role = column == packageColumn ? MasterModel::PackageImageRole : MasterModel::LocationImageRole;
+        const int role = column == Catalogue::PackageColumn ? Catalogue::PackageImagePathRole : Catalogue::LocationImagePathRole;
         imagePath = source.data(role).toString();
     }
 
@@ -81,11 +77,11 @@ bool QToolTipper::eventFilter(QObject *watched, QEvent *event)
     }
 
     int needed = textWidth + 4;
-    if (column == nameColumn)
+    if (column == Catalogue::NameColumn)
         needed = textWidth + 52;
-    else if (column == packageColumn || column == locationColumn)
+    else if (column == Catalogue::PackageColumn || column == Catalogue::LocationColumn)
         needed = textWidth + 28;
-    if (column == nameColumn && firstIcon) {
+    if (column == Catalogue::NameColumn && firstIcon) {
         QToolTip::hideText(); // the document button
     } else if (cell.width() < needed && !text.isEmpty()) {
         // Plain text: an imported name must never render as markup.

@@ -2,6 +2,7 @@
 
 #include "app/errorhandler.h"
 #include "app/sqltransaction.h"
+#include "catalogue/catalogueroles.h"
 #include "catalogue/delegate_master.h"
 #include "catalogue/headerview_master.h"
 #include "catalogue/mastermodel.h"
@@ -16,10 +17,6 @@
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QUrl>
-
-namespace {
-constexpr int providerColumn = 10;
-}
 
 TableView_Master::TableView_Master(QWidget *parent)
     : QTableView(parent)
@@ -70,7 +67,7 @@ void TableView_Master::updateHeaderParamsList(const QStringList &parameterNames)
 {
     m_labels.clear();
     if (m_master) {
-        for (int section = 0; section < MasterModel::FirstParameterColumn; ++section)
+        for (int section = 0; section < Catalogue::FirstParameterColumn; ++section)
             m_labels << SortMarks::strip(m_master->headerData(section, Qt::Horizontal).toString());
     }
     m_labels << parameterNames;
@@ -126,9 +123,9 @@ void TableView_Master::openUrl(const QModelIndex &index)
     if (!index.isValid() || !m_proxy || !m_master)
         return;
     const QModelIndex source = m_proxy->mapToSource(index);
-    if (source.column() != providerColumn)
+    if (source.column() != Catalogue::ProviderColumn)
         return;
-    const QVariant link = m_master->data(source, MasterModel::RelatedThirdColumnRole);
+    const QVariant link = m_master->data(source, Catalogue::RelatedRowRole);
     if (link.isNull() || link.toString().trimmed().isEmpty())
         return;
     // "www.example.com" is a web address; a file or another program never is.

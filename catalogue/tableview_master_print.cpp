@@ -75,7 +75,6 @@ void TableView_Master::print(QPrinter *printer)
 
     const QVector<PrintPagination::Span> columnGroups = PrintPagination::groups(widths, roomForColumns);
     const QVector<PrintPagination::Span> rowGroups = PrintPagination::groups(heights, roomForRows);
-    painter.setBrush(QBrush(Qt::lightGray));
 
     int number = 1;
     bool firstPage = true;
