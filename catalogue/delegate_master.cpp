@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>

@@ -5,6 +5,7 @@
 #include "catalogue/catalogueroles.h"
 
 #include <QHelpEvent>
+#include <QTextDocument>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QToolTip>

@@ -8,7 +8,10 @@
 #include "mainwindow/treewidget_editable.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
+#include "reference/sqlquerymodel_units.h"
 #include "tests/support/testmain.h"
+
+#include <QSqlRelation>
 
 #include <QAction>
 #include <QComboBox>
@@ -40,8 +43,7 @@ private:
     void build(Table &t)
     {
         t.model.setLocationTree(&locations);
-        t.model.setRelation(Catalogue::UnitTextColumn, QStringLiteral("Units"), QStringLiteral("ID"),
-                            QStringLiteral("Name"));
+        t.model.setRelation(Catalogue::UnitTextColumn, QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
         t.model.selectNone();
         t.model.setDefaultHeaders();
         t.proxy.setSourceModel(&t.model);
@@ -145,6 +147,7 @@ private slots:
         Table t;
         build(t);
         QHeaderView plain(Qt::Horizontal);
+        plain.setStyleSheet(t.header->styleSheet());
         plain.setModel(&t.proxy);
         QWidget *editor = editorOf(t.header, 1);
         QCOMPARE(t.header->sizeHint().height(),
@@ -169,20 +172,25 @@ private slots:
             QWidget *viewport = t.header->viewport();
             const int y = 5;
             const QPoint start(t.header->sectionViewportPosition(from) + t.header->sectionSize(from) / 2, y);
-            const QPoint end(t.header->sectionViewportPosition(to) + t.header->sectionSize(to) / 2, y);
+            // The left quarter of the target: a drop there lands before it.
+            const QPoint end(t.header->sectionViewportPosition(to) + t.header->sectionSize(to) / 4, y);
             QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
             QMouseEvent move(QEvent::MouseMove, end, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(viewport, &move);
             QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, end);
         };
-        t.header->resizeSection(Catalogue::NameColumn, 120);
+        // Every section in sight, so that the mouse can reach it.
+        for (int section = 0; section < t.header->count(); ++section)
+            t.header->resizeSection(section, 40);
         drag(p0 + 1, Catalogue::NameColumn);
         QCOMPARE(t.header->visualIndex(p0 + 1), p0 + 1);
         drag(Catalogue::NameColumn, p0);
         QCOMPARE(t.header->visualIndex(Catalogue::NameColumn), int(Catalogue::NameColumn));
         QCOMPARE(moved.count(), 0);
 
-        t.header->moveSection(t.header->visualIndex(p0 + 1), p0);
+        // The same drag within the parameter sections does move, and says so.
+        drag(p0 + 1, p0);
+        QCOMPARE(t.header->visualIndex(p0 + 1), p0);
         QCOMPARE(moved.count(), 1);
         QCOMPARE(moved.last().at(0).toInt(), p0 + 1);
         t.header->moveSection(t.header->visualIndex(Catalogue::MarkingColumn), 1);

@@ -6,6 +6,8 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
+#include <QSqlRelation>
+
 #include <QAbstractItemModelTester>
 
 // One category with one parameter "Current" whose units span two bases.
@@ -25,8 +27,7 @@ private:
     void load(MasterModel &model)
     {
         model.setLocationTree(&locations);
-        model.setRelation(Catalogue::UnitTextColumn, QStringLiteral("Units"), QStringLiteral("ID"),
-                          QStringLiteral("Name"));
+        model.setRelation(Catalogue::UnitTextColumn, QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
         QVERIFY(model.selectByCategories({category}));
     }
 

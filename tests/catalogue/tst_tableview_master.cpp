@@ -9,6 +9,8 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
+#include <QSqlRelation>
+
 #include <QDesktopServices>
 #include <QFile>
 #include <QPrinter>
@@ -45,12 +47,9 @@ private:
     void build(Table &t)
     {
         t.model.setLocationTree(&locations);
-        t.model.setRelation(Catalogue::UnitTextColumn, QStringLiteral("Units"), QStringLiteral("ID"),
-                            QStringLiteral("Name"));
-        t.model.setRelation(Catalogue::PackageColumn, QStringLiteral("Packages"), QStringLiteral("ID"),
-                            QStringLiteral("Name"));
-        t.model.setRelation(Catalogue::ProviderColumn, QStringLiteral("Providers"), QStringLiteral("ID"),
-                            QStringLiteral("Name"));
+        t.model.setRelation(Catalogue::UnitTextColumn, QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.setRelation(Catalogue::PackageColumn, QSqlRelation(QStringLiteral("Packages"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.setRelation(Catalogue::ProviderColumn, QSqlRelation(QStringLiteral("Providers"), QStringLiteral("ID"), QStringLiteral("Name")));
         t.model.selectNone();
         t.model.setDefaultHeaders();
         t.proxy.setSourceModel(&t.model);
