@@ -21,14 +21,6 @@ QToolTipper::QToolTipper(QTableView *view)
 {
 }
 
-QString QToolTipper::imageToolTip(const QString &path)
-{
-    if (path.isEmpty())
-        return QString();
-    // Escaped and double-quoted: an apostrophe in a folder name must not cut the path.
-    return QStringLiteral("<img src=\"") + path.toHtmlEscaped() + QStringLiteral("\">");
-}
-
 bool QToolTipper::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::ToolTip)
@@ -73,7 +65,7 @@ bool QToolTipper::eventFilter(QObject *watched, QEvent *event)
         if (imagePath.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), imageToolTip(imagePath), m_view, cell);
+            QToolTip::showText(help->globalPos(), FilesAndFolders::imageToolTip(imagePath), m_view, cell);
         return true;
     }
 

@@ -16,9 +16,6 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The rich text that shows an image file; empty for an empty path.
-    static QString imageToolTip(const QString &path);
-
 private:
     QTableView *m_view;
 };

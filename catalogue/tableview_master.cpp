@@ -25,6 +25,8 @@ TableView_Master::TableView_Master(QWidget *parent)
     setMouseTracking(true);
     setStyleSheet(QStringLiteral("QTableView::item:selected:!active {background: lightgray; color: black;}"));
     connect(this, &QAbstractItemView::clicked, this, &TableView_Master::openUrl);
+    // The trees accept dropped elements only from a view that says it holds them.
+    setProperty("elementTable", true);
 }
 
 void TableView_Master::setModel(QAbstractItemModel *model)
