@@ -12,6 +12,8 @@ StatusBar::StatusBar(QWidget *parent)
         label->setTextFormat(Qt::PlainText);
         addWidget(label, 0);
     }
+    // An empty catalogue never loads a category: it still reads as counted.
+    setCounts(0, 0, 0);
 }
 
 void StatusBar::setCounts(int shown, int total, int selected)

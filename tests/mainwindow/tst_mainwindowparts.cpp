@@ -160,6 +160,7 @@ private slots:
     void statusBarTexts()
     {
         StatusBar bar;
+        QCOMPARE(bar.totalText(), QStringLiteral("Total elements:  0\t"));
         // Shown first, total second: the labels read in the other order.
         bar.setCounts(15, 120, 2);
         QCOMPARE(bar.totalText(), QStringLiteral("Total elements:  120\t"));
