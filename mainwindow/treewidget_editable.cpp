@@ -1,13 +1,19 @@
 #include "mainwindow/treewidget_editable.h"
 
+#include "app/filesandfolders.h"
+#include "app/globalsettings.h"
 #include "app/prompt.h"
 #include "app/sqltablemodel_base.h"
+#include "mainwindow/treewidgetdelegate.h"
 
+#include <QDropEvent>
 #include <QHash>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QSqlRecord>
+#include <QToolTip>
 
 namespace {
 
@@ -68,6 +74,11 @@ QSet<int> detachedRows(const QList<Row> &rows)
 
 TreeWidget_Editable::TreeWidget_Editable(QWidget *parent) : QTreeWidget(parent)
 {
+    auto *delegate = new TreeWidgetDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, &TreeWidget_Editable::saveItem);
+    // The image tooltips follow the mouse without a button pressed.
+    viewport()->setMouseTracking(true);
     setStyleSheet(
         QStringLiteral("QTreeView::item:selected:!active {background: lightgray; color: black; font: "
                        "bold 14px;}"));
@@ -265,4 +276,134 @@ void TreeWidget_Editable::setCheckStateOfAll(Qt::CheckState state)
 {
     for (QTreeWidgetItem *item : qAsConst(m_itemsById))
         item->setCheckState(0, state);
+}
+
+void TreeWidget_Editable::mouseMoveEvent(QMouseEvent *event)
+{
+    QTreeWidgetItem *item = itemAt(event->pos());
+    const int left = item ? visualItemRect(item).left() : 0;
+    const bool overMarker =
+        item && event->pos().x() >= left && event->pos().x() <= left + TreeWidgetDelegate::MarkerSize;
+    const QString stored = overMarker ? item->data(0, ImageRole).toString() : QString();
+    const QString tip = FilesAndFolders::imageToolTip(
+        FilesAndFolders::resolve(stored, GlobalSettings::defaultFolderImagesLocation));
+    if (!tip.isEmpty()) {
+        if (!QToolTip::isVisible() || QToolTip::text() != tip)
+            QToolTip::showText(event->globalPos(), tip, this);
+    } else if (QToolTip::isVisible()) {
+        QToolTip::hideText();
+    }
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+QObject *TreeWidget_Editable::dropSource(const QDropEvent *event) const
+{
+    return event->source();
+}
+
+void TreeWidget_Editable::dropEvent(QDropEvent *event)
+{
+    QObject *source = dropSource(event);
+    if (source == this) {
+        moveEntry(event);
+        return;
+    }
+    if (source && source->property(ElementTableProperty).toBool()) {
+        const QTreeWidgetItem *target = itemAt(event->pos());
+        emit dropped(QVariant(target ? target->data(0, IdRole).toInt() : 0));
+    }
+    // Ends the drag; dropMimeData() makes sure nothing is inserted.
+    QTreeWidget::dropEvent(event);
+}
+
+bool TreeWidget_Editable::dropMimeData(QTreeWidgetItem *, int, const QMimeData *, Qt::DropAction)
+{
+    return false;
+}
+
+void TreeWidget_Editable::moveEntry(QDropEvent *event)
+{
+    const auto finish = [this, event](bool moved) {
+        if (moved) {
+            // The entry has moved already; a move action would make the drag's
+            // source remove it once more.
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        stopAutoScroll();
+        setState(NoState);
+        viewport()->update();
+    };
+
+    QTreeWidgetItem *moved = selectedItems().value(0);
+    // A copy (a Ctrl-drag) has no meaning for a tree of unique entries; only a
+    // move changes the parent.
+    const bool isMove = dragDropMode() == InternalMove || event->dropAction() == Qt::MoveAction;
+    if (!moved || !isMove) {
+        finish(false);
+        return;
+    }
+    QTreeWidgetItem *parent = dropParent(event->pos());
+    if (parent == moved->parent()) {
+        // Entries keep their place among their siblings.
+        if (QTreeWidgetItem *under = itemAt(event->pos()))
+            viewport()->update(visualItemRect(under));
+        finish(false);
+        return;
+    }
+    // Never below itself: that would write a loop of parents into the table.
+    for (const QTreeWidgetItem *ancestor = parent; ancestor; ancestor = ancestor->parent()) {
+        if (ancestor == moved) {
+            finish(false);
+            return;
+        }
+    }
+
+    Prompt::Message question;
+    question.icon = QMessageBox::Warning;
+    question.title = tr("Attention!");
+    question.text = tr("Selected section will be moved to '") +
+                    (parent ? parent->text(0) : tr("Root section")) + QStringLiteral("'\n") + tr("Continue?");
+    question.buttons = QMessageBox::Yes | QMessageBox::No;
+    question.escapeButton = QMessageBox::No;
+    if (Prompt::message(this, question) != QMessageBox::Yes) {
+        finish(false);
+        return;
+    }
+
+    emit internalDrop(parent ? QVariant(parent->data(0, IdRole).toInt()) : QVariant());
+    {
+        const QSignalBlocker blocker(this);
+        if (QTreeWidgetItem *oldParent = moved->parent())
+            oldParent->removeChild(moved);
+        else
+            takeTopLevelItem(indexOfTopLevelItem(moved));
+        if (parent) {
+            parent->addChild(moved);
+            parent->setExpanded(true);
+        } else {
+            addTopLevelItem(moved);
+        }
+        setCurrentItem(moved, 0);
+    }
+    finish(true);
+    scrollToItem(moved);
+    emit currentItemChanged(moved, nullptr);
+}
+
+QTreeWidgetItem *TreeWidget_Editable::dropParent(const QPoint &pos) const
+{
+    // The same reading of the drop position as the item view's drop indicator:
+    // near an entry's upper or lower edge means beside it, inside means on it.
+    const QModelIndex index = indexAt(pos);
+    const QRect rect = visualRect(index);
+    if (!index.isValid() || !rect.contains(pos))
+        return nullptr;
+    QTreeWidgetItem *item = itemFromIndex(index);
+    const int margin = qBound(2, qRound(qreal(rect.height()) / 5.5), 12);
+    const bool onItem = pos.y() - rect.top() >= margin && rect.bottom() - pos.y() >= margin &&
+                        (item->flags() & Qt::ItemIsDropEnabled);
+    return onItem ? item : item->parent();
 }

@@ -7,10 +7,17 @@
 #include <QVariant>
 
 // The tree of a self-referencing table, "Category" or "Location": loads the
-// rows as entries, finds entries by row ID and lists subtrees. The hosts load
-// it, build its menus and connect its signals; the tree knows nothing of them.
-// Programmatic changes of the current entry or of check boxes run with the
-// tree's signals blocked, so the hosts' slots react only to the user.
+// rows as entries, finds entries by row ID, lets the user add, rename, move and
+// give an image to entries and writes each change to the table at once, and
+// reports elements dropped on it. The hosts load it, build its menus and connect
+// its signals; the tree knows nothing of them. Programmatic changes of the
+// current entry or of check boxes run with the tree's signals blocked, so the
+// hosts' slots react only to the user.
+//
+// Drops from other widgets reach the host (dropped()) only when they come from
+// a view of elements: such a view sets the dynamic property "elementTable"
+// (ElementTableProperty) to true. A location dragged onto the category tree, or
+// anything else, is ignored.
 class TreeWidget_Editable : public QTreeWidget
 {
     Q_OBJECT
@@ -19,6 +26,7 @@ public:
     // Item data of column 0.
     static constexpr int IdRole = Qt::UserRole;        // the row's "ID"; 0 until a new entry is saved
     static constexpr int ImageRole = Qt::UserRole + 3; // the row's "Image"; null for no image
+    static constexpr const char *ElementTableProperty = "elementTable";
 
     explicit TreeWidget_Editable(QWidget *parent = nullptr);
     ~TreeWidget_Editable() override;
@@ -60,10 +68,56 @@ public:
     void uncheckAll();
     void removeCheckBoxes();
 
+public slots:
+    // New top-level entry, or child of the current entry, edited in place and
+    // saved when the editor closes (an empty name drops it).
+    void addSection();
+    void addSubsection();
+    // In-place rename of the current entry.
+    void editSection();
+    // Writes the current entry to the table; runs when the editor closes.
+    void saveItem();
+    // Lets the user choose an image for the current entry, copies it into the
+    // location images folder as the settings say, and stores it.
+    void addImage();
+    void removeImage();
+
+signals:
+    // Elements were dropped on the entry with this ID (0: on no entry).
+    void dropped(const QVariant &id);
+    // The user confirmed moving the current entry below the entry with this ID
+    // (invalid: to the top level); emitted before the entry moves in the tree.
+    void internalDrop(const QVariant &parentId);
+    void imageRemoved();
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // Nothing dropped ever creates entries.
+    bool dropMimeData(QTreeWidgetItem *parent, int index, const QMimeData *data,
+                      Qt::DropAction action) override;
+    // The widget a drag comes from. Tests, which cannot run a real drag, stand
+    // in another source here.
+    virtual QObject *dropSource(const QDropEvent *event) const;
+
 private:
     void setCheckStateOfAll(Qt::CheckState state);
+    void moveEntry(QDropEvent *event);
+    // The entry a drop at pos moves an entry below; null for the top level.
+    QTreeWidgetItem *dropParent(const QPoint &pos) const;
+    void startEditing(QTreeWidgetItem *item);
+    void updateEntry(QTreeWidgetItem *item, bool imageChanged);
+    void insertEntry(QTreeWidgetItem *item);
+    bool copyParentLinks(int parentId, int categoryId);
+    void discardNewEntry(QTreeWidgetItem *item);
+    void setImage(QTreeWidgetItem *item, const QVariant &image);
 
     QString m_table;
     QMap<int, QTreeWidgetItem *> m_itemsById;
     QTreeWidgetItem *m_rememberedItem = nullptr;
+    // The name before an edit, and the image before addImage/removeImage: what
+    // the entry shows again when the change cannot be written.
+    QString m_rememberedName;
+    QVariant m_imageBeforeChange;
+    bool m_imageChanged = false;
 };
