@@ -5,6 +5,8 @@
 #include "app/sqltransaction.h"
 #include "catalogue/mastermodel.h"
 
+#include "catalogue/sortmarks.h"
+
 #include <QHeaderView>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,20 +16,6 @@
 
 using namespace Catalogue;
 
-namespace {
-
-// A title without the sort marks ("Name ↑(1)") that the views append.
-QString withoutSortMarks(QString title)
-{
-    for (const QChar arrow : {QChar(0x2191), QChar(0x2193)}) {
-        const int at = title.indexOf(arrow);
-        if (at >= 0)
-            title.truncate(at);
-    }
-    return title.trimmed();
-}
-
-} // namespace
 
 void MasterModel::updateParametersSequence(int logicalIndex, int oldVisualIndex, int newVisualIndex)
 {
@@ -86,7 +74,7 @@ bool MasterModel::storeParametersSequence(const QHeaderView &header)
 
 bool MasterModel::saveColumnName(int column)
 {
-    const QString title = withoutSortMarks(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    const QString title = SortMarks::strip(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
     const QString function = QStringLiteral("MasterModel::saveColumnName");
     SqlTransaction transaction;
     QSqlQuery update;
@@ -132,6 +120,6 @@ void MasterModel::resetColumnName(int column)
 
 bool MasterModel::isDefaultColumnName(int column) const
 {
-    return withoutSortMarks(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) ==
+    return SortMarks::strip(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) ==
            headerData(column, Qt::Horizontal, DefaultTitleRole).toString();
 }
