@@ -131,18 +131,27 @@ bool CatalogueBenchmark::restoreCatalogue()
 
 double CatalogueBenchmark::median(const std::function<bool()> &body, const std::function<bool()> &setup)
 {
+    return medianOf(
+        [&body] {
+            QElapsedTimer timer;
+            timer.start();
+            const bool ok = body();
+            return ok ? timer.nsecsElapsed() / 1e6 : -1.0;
+        },
+        setup);
+}
+
+double CatalogueBenchmark::medianOf(const std::function<double()> &run, const std::function<bool()> &setup)
+{
     QList<double> times;
-    for (int run = 0; run <= m_runs; ++run) {
+    for (int round = 0; round <= m_runs; ++round) {
         if (setup && !setup())
             return -1;
         const int unexpectedBefore = m_prompts->unexpected;
-        QElapsedTimer timer;
-        timer.start();
-        const bool ok = body();
-        const double ms = timer.nsecsElapsed() / 1e6;
-        if (!ok || m_prompts->unexpected != unexpectedBefore)
+        const double ms = run();
+        if (ms < 0 || m_prompts->unexpected != unexpectedBefore)
             return -1;
-        if (run > 0)
+        if (round > 0)
             times << ms;
     }
     std::sort(times.begin(), times.end());
@@ -170,5 +179,5 @@ void CatalogueBenchmark::run()
     measureDelete();
     measureClear();
     measureBackup();
-    m_report.skip(QStringLiteral("startup"), QStringLiteral("needs the main window, not built yet"));
+    measureStartup();
 }

@@ -27,6 +27,9 @@ private:
     // The median of the timed bodies in milliseconds, or a negative value when
     // a run failed. setup runs untimed before every run, the warm-up included.
     double median(const std::function<bool()> &body, const std::function<bool()> &setup = {});
+    // The same for runs that time themselves: each returns its milliseconds,
+    // or a negative value when it failed.
+    double medianOf(const std::function<double()> &run, const std::function<bool()> &setup = {});
     // Reports name with the median of body, or as failed.
     bool measure(const QString &name, const std::function<bool()> &body,
                  const std::function<bool()> &setup = {}, const QString &note = QString());
@@ -40,6 +43,7 @@ private:
     void measureOpenUpgrade();
     void measureClear();
     void measureBackup();
+    void measureStartup();
     // cataloguebenchmark_catalogue.cpp
     void measureLoads();
     void measureSearch();

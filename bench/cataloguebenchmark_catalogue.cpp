@@ -2,10 +2,14 @@
 #include "bench/cataloguebenchmark.h"
 #include "bench/rawselect.h"
 #include "bench/sqlitefile.h"
+#include "catalogue/filter_data.h"
 #include "catalogue/mastermodel.h"
+#include "catalogue/mysortfilterproxymodel.h"
+#include "catalogue/tableview_master.h"
 #include "mainwindow/treewidget_editable.h"
 
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -51,6 +55,17 @@ struct CatalogueBenchmark::Models
 {
     TreeWidget_Editable locations;
     MasterModel model;
+    MySortFilterProxyModel proxy;
+    TableView_Master view;
+
+    // Loads the categories as choosing a tree entry does: the model loads,
+    // the filters of the previous columns go.
+    bool load(const QList<int> &categoryIds)
+    {
+        const bool ok = model.selectByCategories(variants(categoryIds));
+        proxy.clearFilters();
+        return ok && proxy.rowCount() == model.rowCount();
+    }
 };
 
 std::unique_ptr<CatalogueBenchmark::Models> CatalogueBenchmark::makeModels()
@@ -67,6 +82,8 @@ std::unique_ptr<CatalogueBenchmark::Models> CatalogueBenchmark::makeModels()
     models->model.selectNone();
     models->model.setDefaultHeaders();
     models->model.loadColumnNames();
+    models->proxy.setSourceModel(&models->model);
+    models->view.setModel(&models->proxy);
     return models;
 }
 
@@ -74,6 +91,7 @@ void CatalogueBenchmark::measureLoads()
 {
     const auto models = makeModels();
     MasterModel &model = models->model;
+    MySortFilterProxyModel &proxy = models->proxy;
     SqliteFile raw(catalogueFile(), SqliteFile::Mode::ReadOnly);
     const struct
     {
@@ -83,13 +101,9 @@ void CatalogueBenchmark::measureLoads()
         {"leaf", {CatalogueGenerator::leafCategoryId(0, 0)}},
         {"root", CatalogueGenerator::subtree(CatalogueGenerator::rootCategoryId())},
     };
-    const QString modelOnly = QStringLiteral("model only: the filter proxy is not built yet");
     for (const auto &load : loads) {
         const QString suffix = QLatin1String(load.name);
-        const QVariantList ids = variants(load.categories);
-        if (!measure(
-                QStringLiteral("load_") + suffix, [&] { return model.selectByCategories(ids); }, {},
-                modelOnly))
+        if (!measure(QStringLiteral("load_") + suffix, [&] { return models->load(load.categories); }))
             continue;
         if (suffix == QLatin1String("root"))
             m_report.add(QStringLiteral("rss_root_mb"), BenchReport::Kind::Megabytes, residentMegabytes());
@@ -109,8 +123,53 @@ void CatalogueBenchmark::measureLoads()
         m_report.addInfo(
             QStringLiteral("%1: %2 rows of %3 columns.").arg(suffix).arg(result.rows).arg(result.columns));
     }
-    for (const char *name : {"sort_3keys", "filter", "reload_sorted"})
-        m_report.skip(QLatin1String(name), QStringLiteral("needs the filter proxy, not built yet"));
+
+    // The root is loaded now: the whole catalogue with its shared parameter columns.
+    const int firstParameter = Catalogue::FirstParameterColumn;
+    measure(
+        QStringLiteral("sort_3keys"),
+        [&] {
+            proxy.setSortKeys({{firstParameter, Qt::AscendingOrder},
+                               {Catalogue::NameColumn, Qt::AscendingOrder},
+                               {Catalogue::QuantityColumn, Qt::DescendingOrder}});
+            return proxy.rowCount() == model.rowCount();
+        },
+        [&] {
+            proxy.setSortKeys({});
+            return true;
+        });
+
+    proxy.setSortKeys({{firstParameter, Qt::AscendingOrder}, {Catalogue::NameColumn, Qt::AscendingOrder}});
+    measure(QStringLiteral("reload_sorted"),
+            [&] { return model.refresh() && proxy.rowCount() == model.rowCount(); });
+    proxy.setSortKeys({});
+
+    // A family: ten leaves sharing ten parameter columns. The filter is ">= 4.7"
+    // in the unit of 10^3 on the first column that only this family has.
+    const int family = 0;
+    const int parameterId =
+        CatalogueGenerator::familyParameterIds(family).at(CatalogueGenerator::globalParameters);
+    const int column = firstParameter + CatalogueGenerator::globalParameters;
+    FILTER_DATA filter;
+    filter.condition = 3;
+    filter.value = QStringLiteral("4.7");
+    filter.unitID = CatalogueGenerator::unitId(parameterId, 3);
+    filter.factor = 3;
+    filter.baseUnitID = CatalogueGenerator::unitId(parameterId, 0);
+    int accepted = 0;
+    if (models->load(CatalogueGenerator::subtree(CatalogueGenerator::familyCategoryId(family)))) {
+        measure(QStringLiteral("filter"), [&] {
+            proxy.setFilter(column, filter);
+            accepted = proxy.rowCount();
+            proxy.setFilter(column, FILTER_DATA());
+            return proxy.rowCount() == model.rowCount();
+        });
+        m_report.addInfo(QStringLiteral("filter: %1 of %2 rows of the family accepted.")
+                             .arg(accepted)
+                             .arg(model.rowCount()));
+    } else {
+        m_report.fail(QStringLiteral("filter"), QStringLiteral("the family did not load"));
+    }
 }
 
 void CatalogueBenchmark::measureSearch()
@@ -138,5 +197,28 @@ void CatalogueBenchmark::measureSearch()
 
 void CatalogueBenchmark::measureDelete()
 {
-    m_report.skip(QStringLiteral("delete_1000"), QStringLiteral("needs TableView_Master, not built yet"));
+    // The whole catalogue is listed, as after start-up, and the first 1,000
+    // rows are selected; the deletion ends with the table reloaded.
+    std::unique_ptr<Models> models;
+    const int count = qMin(1000, m_generator.elements());
+    measure(
+        QStringLiteral("delete_1000"),
+        [&] {
+            return models->view.deleteSelectedElements() &&
+                   models->model.rowCount() == m_generator.elements() - count;
+        },
+        [&] {
+            models.reset();
+            if (!restoreCatalogue())
+                return false;
+            models = makeModels();
+            if (!models->load(CatalogueGenerator::subtree(CatalogueGenerator::rootCategoryId())))
+                return false;
+            const QItemSelection rows(models->proxy.index(0, 0), models->proxy.index(count - 1, 0));
+            models->view.selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+            return true;
+        });
+    models.reset();
+    restoreCatalogue();
 }
