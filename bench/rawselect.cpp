@@ -2,8 +2,6 @@
 
 #include "bench/sqlitefile.h"
 
-#include <QStringList>
-
 #include <sqlite3.h>
 
 namespace RawSelect {
@@ -45,38 +43,6 @@ Result stepThrough(SqliteFile &file, const QString &statement)
     result.checksum = sum;
     result.ok = !query.failed();
     return result;
-}
-
-QString elementStatement(SqliteFile &file, const QList<int> &categoryIds)
-{
-    QString common = QStringLiteral("SELECT Pointer_ID FROM Category_Pointers WHERE Category_ID = %1")
-                         .arg(categoryIds.first());
-    for (int i = 1; i < categoryIds.size(); ++i)
-        common += QStringLiteral(
-                      " INTERSECT SELECT DISTINCT Pointer_ID FROM Category_Pointers WHERE Category_ID = %1")
-                      .arg(categoryIds.at(i));
-    SqliteStatement parameters(
-        file,
-        QStringLiteral("SELECT [Category_Pointers].[Pointer_ID] FROM [Category_Pointers],[Pointers] "
-                       "WHERE [Category_Pointers].[Pointer_ID] = [Pointers].[ID] AND [Pointer_ID] IN (%1) "
-                       "AND [Category_ID] = %2 ORDER BY [Category_Pointers].[ID]")
-            .arg(common)
-            .arg(categoryIds.first()));
-    QStringList columns;
-    while (parameters.next())
-        columns << QStringLiteral("[Parameters].[Parameter_%1]")
-                       .arg(sqlite3_column_int64(parameters.handle(), 0));
-    const QString columnList = columns.isEmpty()
-                                   ? QString()
-                                   : QStringLiteral(", ") + columns.join(QLatin1Char(',')) + QLatin1Char(' ');
-
-    QStringList ids;
-    for (int id : categoryIds)
-        ids << QString::number(id);
-    return QStringLiteral("SELECT elements.*,Parameters.ParamID_UnitID ") + columnList +
-           QStringLiteral("FROM elements,Parameters WHERE elements.ID = Parameters.Element_ID AND "
-                          "elements.Category_ID IN (") +
-           ids.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY Parameters.Element_ID ASC");
 }
 
 } // namespace RawSelect

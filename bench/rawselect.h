@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 class SqliteFile;
@@ -20,11 +19,5 @@ struct Result
 };
 
 Result stepThrough(SqliteFile &file, const QString &statement);
-
-// The elements model's statement for a category and its descendants: the
-// parameters the categories share, one column each, over the join of
-// "elements" and "Parameters". Used where the model itself is not available to
-// report the statement it runs.
-QString elementStatement(SqliteFile &file, const QList<int> &categoryIds);
 
 } // namespace RawSelect
