@@ -1,0 +1,299 @@
+#include "viewer/mupdf.h"
+
+#include <QFile>
+#include <QList>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+extern "C" {
+#include <mupdf/fitz.h>
+}
+
+// MuPDF reports errors by longjmp out of fz_try. Nothing with a destructor may
+// be created inside an fz_try block, since the jump would skip it: every Qt
+// object used around a MuPDF call is made before the block starts.
+
+namespace MuPDF {
+
+class DocumentPrivate
+{
+public:
+    ~DocumentPrivate();
+
+    fz_context *context = nullptr;
+    fz_document *document = nullptr;
+    // Pages still holding MuPDF objects of this document, released with it.
+    QList<PagePrivate *> pages;
+};
+
+class PagePrivate
+{
+public:
+    explicit PagePrivate(DocumentPrivate *owner) : owner(owner), context(owner->context) {}
+    // Drops the page's MuPDF objects, once; the record then owns nothing.
+    void release();
+
+    DocumentPrivate *owner;
+    fz_context *context;
+    fz_page *page = nullptr;
+    fz_display_list *displayList = nullptr;
+};
+
+namespace {
+
+// MuPDF's own messages are details of a failure the caller already sees as a
+// null result; they go to the debug output instead of stderr.
+void forwardMessage(void *, const char *message)
+{
+    qDebug("MuPDF: %s", message);
+}
+
+QByteArray encodedPath(const QString &filePath)
+{
+#ifdef Q_OS_WIN
+    // MuPDF takes UTF-8 on Windows and opens the file with the wide API.
+    return filePath.toUtf8();
+#else
+    // Elsewhere the name goes to fopen as it is, so it must be in the same
+    // encoding Qt uses for file names.
+    return QFile::encodeName(filePath);
+#endif
+}
+
+fz_matrix renderMatrix(float scaleX, float scaleY, float rotation)
+{
+    // Scaled first, rotated second.
+    return fz_pre_scale(fz_rotate(rotation), scaleX, scaleY);
+}
+
+// The pixel box of the page under the matrix, or a smaller one with the same
+// proportions when it exceeds the limits; the matrix is reduced to match.
+fz_irect cappedBox(fz_rect bounds, fz_matrix &matrix, float scaleX, float scaleY, float rotation)
+{
+    fz_irect box = fz_round_rect(fz_transform_rect(bounds, matrix));
+    const double width = fz_irect_width(box);
+    const double height = fz_irect_height(box);
+    double factor = 1.0;
+    if (width > Page::maxImageSide || height > Page::maxImageSide)
+        factor = Page::maxImageSide / std::max(width, height);
+    if (width * height * factor * factor > double(Page::maxImagePixels))
+        factor = std::sqrt(double(Page::maxImagePixels) / (width * height));
+    if (factor < 1.0) {
+        // Rounding outwards may add a pixel, so aim slightly inside the limits.
+        factor *= 0.999;
+        matrix = renderMatrix(float(scaleX * factor), float(scaleY * factor), rotation);
+        box = fz_round_rect(fz_transform_rect(bounds, matrix));
+    }
+    return box;
+}
+
+} // namespace
+
+DocumentPrivate::~DocumentPrivate()
+{
+    // The pages' handles stay alive: they must find nothing left to drop and
+    // no document to unregister from.
+    for (PagePrivate *page : std::as_const(pages)) {
+        page->release();
+        page->owner = nullptr;
+    }
+    pages.clear();
+    if (context) {
+        fz_drop_document(context, document);
+        fz_drop_context(context);
+    }
+}
+
+void PagePrivate::release()
+{
+    if (!context)
+        return;
+    fz_drop_display_list(context, displayList);
+    fz_drop_page(context, page);
+    displayList = nullptr;
+    page = nullptr;
+    context = nullptr;
+}
+
+Document *loadDocument(const QString &filePath)
+{
+    const QByteArray path = encodedPath(filePath);
+    auto *d = new DocumentPrivate;
+    // The default store size keeps MuPDF's cache of decoded images and fonts
+    // bounded, so a long scanned datasheet does not hold every page's images.
+    d->context = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    if (!d->context) {
+        delete d;
+        return nullptr;
+    }
+    fz_set_error_callback(d->context, forwardMessage, nullptr);
+    fz_set_warning_callback(d->context, forwardMessage, nullptr);
+
+    bool opened = false;
+    fz_var(opened);
+    fz_try(d->context)
+    {
+        fz_register_document_handlers(d->context);
+        d->document = fz_open_document(d->context, path.constData());
+        opened = true;
+    }
+    fz_catch(d->context)
+    {
+        opened = false;
+    }
+    if (!opened || !d->document) {
+        delete d;
+        return nullptr;
+    }
+    return new Document(d);
+}
+
+Document::Document(DocumentPrivate *d) : d(d)
+{}
+
+Document::~Document()
+{
+    delete d;
+}
+
+int Document::numPages() const
+{
+    int count = -1;
+    fz_var(count);
+    fz_try(d->context)
+    {
+        count = fz_count_pages(d->context, d->document);
+    }
+    fz_catch(d->context)
+    {
+        count = -1;
+    }
+    return count;
+}
+
+Page *Document::page(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    auto *record = new PagePrivate(d);
+    fz_context *ctx = d->context;
+    fz_device *device = nullptr;
+    bool loaded = false;
+    fz_var(device);
+    fz_var(loaded);
+    fz_try(ctx)
+    {
+        record->page = fz_load_page(ctx, d->document, index);
+        record->displayList = fz_new_display_list(ctx, fz_bound_page(ctx, record->page));
+        device = fz_new_list_device(ctx, record->displayList);
+        fz_run_page(ctx, record->page, device, fz_identity, nullptr);
+        fz_close_device(ctx, device);
+        loaded = true;
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, device);
+    }
+    fz_catch(ctx)
+    {
+        loaded = false;
+    }
+    if (!loaded) {
+        record->release();
+        delete record;
+        return nullptr;
+    }
+    d->pages.append(record);
+    return new Page(record);
+}
+
+Page::Page(PagePrivate *d) : d(d)
+{}
+
+Page::~Page()
+{
+    if (d->owner)
+        d->owner->pages.removeOne(d);
+    d->release();
+    delete d;
+}
+
+QSizeF Page::size() const
+{
+    if (!d->page)
+        return {};
+    fz_context *ctx = d->context;
+    fz_rect bounds = fz_empty_rect;
+    fz_var(bounds);
+    fz_try(ctx)
+    {
+        bounds = fz_bound_page(ctx, d->page);
+    }
+    fz_catch(ctx)
+    {
+        bounds = fz_empty_rect;
+    }
+    if (fz_is_empty_rect(bounds))
+        return {};
+    return QSizeF(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0);
+}
+
+QImage Page::renderImage(float scaleX, float scaleY, float rotation) const
+{
+    if (!d->page || !(scaleX > 0.0f) || !(scaleY > 0.0f))
+        return {};
+    fz_context *ctx = d->context;
+    fz_matrix matrix = renderMatrix(scaleX, scaleY, rotation);
+    const fz_irect box =
+        cappedBox(fz_bound_display_list(ctx, d->displayList), matrix, scaleX, scaleY, rotation);
+    if (fz_is_empty_irect(box))
+        return {};
+
+    // Allocated before the MuPDF calls, and checked: a failed allocation gives
+    // a null image, never a crash.
+    QImage image(fz_irect_width(box), fz_irect_height(box), QImage::Format_RGBA8888);
+    if (image.isNull())
+        return {};
+
+    fz_pixmap *pixmap = nullptr;
+    fz_device *device = nullptr;
+    bool rendered = false;
+    fz_var(pixmap);
+    fz_var(device);
+    fz_var(rendered);
+    fz_try(ctx)
+    {
+        pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 1);
+        fz_clear_pixmap_with_value(ctx, pixmap, 255);
+        // The draw device gets the identity: the matrix is applied once, when
+        // the list is replayed.
+        device = fz_new_draw_device(ctx, fz_identity, pixmap);
+        fz_run_display_list(ctx, d->displayList, device, matrix, fz_rect_from_irect(box), nullptr);
+        fz_close_device(ctx, device);
+        rendered = true;
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, device);
+    }
+    fz_catch(ctx)
+    {
+        rendered = false;
+    }
+    if (rendered) {
+        // The pixmap is opaque (cleared to white, alpha 255), so its
+        // premultiplied samples equal plain RGBA.
+        const unsigned char *samples = fz_pixmap_samples(ctx, pixmap);
+        const int stride = fz_pixmap_stride(ctx, pixmap);
+        const size_t rowBytes = size_t(image.width()) * 4;
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(image.scanLine(y), samples + size_t(y) * size_t(stride), rowBytes);
+    }
+    fz_drop_pixmap(ctx, pixmap);
+    return rendered ? image : QImage();
+}
+
+} // namespace MuPDF

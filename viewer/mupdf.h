@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+// A small Qt-facing front for the MuPDF library: open a PDF, count its pages,
+// load one page and render it into a QImage. It is the only code that calls
+// MuPDF; every library error is caught here and turned into a null document,
+// a null page, a null image or a page count of -1. Nothing is thrown or shown.
+namespace MuPDF {
+
+class DocumentPrivate;
+class PagePrivate;
+
+// One loaded page, recorded once into a display list so that every later
+// render (zoom, fit, resize) replays the list instead of reading the file.
+// A page may outlive its document: it then owns nothing, its size is empty
+// and it renders a null image.
+class Page
+{
+public:
+    ~Page();
+
+    // Width and height of the page's bounds in points, unscaled and unrotated.
+    QSizeF size() const;
+
+    // The page scaled first, then rotated clockwise by the given degrees, in
+    // Format_RGBA8888 on opaque white. A request for more than maxImageSide
+    // pixels on a side or maxImagePixels in all is rendered smaller with the
+    // same proportions. Null when MuPDF fails or the memory is not available.
+    QImage renderImage(float scaleX = 1.0f, float scaleY = 1.0f, float rotation = 0.0f) const;
+
+    // A4 at 600 dpi fits below both limits; zoom 10 on a large screen does not.
+    static constexpr int maxImageSide = 16384;
+    static constexpr qint64 maxImagePixels = 40 * 1000 * 1000;
+
+private:
+    friend class Document;
+    explicit Page(PagePrivate *d);
+    Q_DISABLE_COPY(Page)
+
+    PagePrivate *d;
+};
+
+// One open PDF file with its own MuPDF context. Deleting it releases the
+// MuPDF objects of every page still alive and closes the file.
+class Document
+{
+public:
+    ~Document();
+
+    // The number of pages, or -1 when MuPDF cannot count them.
+    int numPages() const;
+
+    // A new page that the caller owns, or null for an index outside the
+    // document or a page MuPDF cannot interpret.
+    Page *page(int index) const;
+
+private:
+    friend Document *loadDocument(const QString &filePath);
+    explicit Document(DocumentPrivate *d);
+    Q_DISABLE_COPY(Document)
+
+    DocumentPrivate *d;
+};
+
+// A new document that the caller owns, or null when the file cannot be
+// opened as a document.
+Document *loadDocument(const QString &filePath);
+
+} // namespace MuPDF
