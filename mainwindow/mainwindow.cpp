@@ -1,9 +1,333 @@
 #include "mainwindow/mainwindow.h"
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+#include "app/autobackup.h"
+#include "app/databaseupgrader.h"
+#include "app/errorhandler.h"
+#include "app/globalsettings.h"
+#include "app/sqlquerymodel_base.h"
+#include "catalogue/catalogueroles.h"
+#include "catalogue/delegate_master.h"
+#include "catalogue/headerview_master.h"
+#include "catalogue/mastermodel.h"
+#include "catalogue/mysortfilterproxymodel.h"
+#include "catalogue/qtooltipper.h"
+#include "catalogue/tableview_master.h"
+#include "mainwindow/statusbar.h"
+#include "mainwindow/treewidget_editable.h"
+#include "ui_mainwindow.h"
+#include "viewer/datasheetpreviewwindow.h"
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRelation>
+
+using namespace Catalogue;
+
+namespace {
+
+// The form sets up the header it builds with each table; the replacement
+// header takes those settings over.
+void adoptHeaderSettings(const QHeaderView *formHeader, QHeaderView *header)
 {
-    setWindowTitle(tr("Trelvik"));
+    header->setMinimumSectionSize(formHeader->minimumSectionSize());
+    header->setDefaultSectionSize(formHeader->defaultSectionSize());
+    header->setStretchLastSection(formHeader->stretchLastSection());
 }
 
-MainWindow::~MainWindow() = default;
+} // namespace
+
+// The order below is part of the design: the settings come before the
+// catalogue, which applies the header states they hold; the catalogue and the
+// status bar exist before the first selection, whose category slot fills
+// them; the first load runs before the row-change connections exist; the
+// viewer window comes last. Every step runs even when an earlier one failed:
+// each reports its own errors.
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
+{
+    ui->setupUi(this);
+
+    DatabaseUpgrader upgrader;
+    upgrader.upgrade();
+
+    categoryClickReloads = false;
+    locationClickReloads = false;
+    loadTrees();
+    ui->treeWidget_location->setMouseTracking(true);
+    createTreeMenus();
+    createStatusBar();
+    readSettings();
+    initElementsTables();
+
+    AutoBackup autoBackup{QString()};
+    autoBackup.checkBackup();
+
+    selectFirstTreeItems();
+    createSearchModel();
+    createConnections();
+    setupLayout();
+    setupSearchTable();
+    resetTabAndMenu();
+    createPreviewWindow();
+}
+
+MainWindow::~MainWindow()
+{
+    clearElementsTables();
+    writeSettings();
+}
+
+void MainWindow::loadTrees()
+{
+    const QList<QPair<TreeWidget_Editable *, QString>> trees = {
+        {ui->treeWidget_category, QStringLiteral("Category")},
+        {ui->treeWidget_location, QStringLiteral("Location")},
+    };
+    for (const auto &[tree, table] : trees) {
+        if (!tree->loadTree(table)) {
+            // The tree only says that it failed; ask the table again for the
+            // driver's reason, so the report and "Error.log" say why.
+            const QString statement = QStringLiteral("SELECT [ID], [Parent_ID], [Name] FROM [%1]").arg(table);
+            QSqlQuery query;
+            query.exec(statement);
+            ErrorHandler::showSqlError(QStringLiteral("MainWindow::loadTrees()"), statement,
+                                       query.lastError(), this);
+        }
+        tree->sortItems(0, Qt::AscendingOrder);
+    }
+}
+
+void MainWindow::createTreeMenus()
+{
+    actionNewCategory = categoryMenu.addAction(tr("New category"));
+    actionNewSubcategory = categoryMenu.addAction(tr("New subcategory"));
+    actionEditCategory = categoryMenu.addAction(tr("Edit"));
+    categoryMenu.addSeparator();
+    actionDeleteCategory = categoryMenu.addAction(tr("Delete"));
+
+    actionNewSection = locationMenu.addAction(tr("New section"));
+    actionNewSubsection = locationMenu.addAction(tr("New subsection"));
+    actionEditLocation = locationMenu.addAction(tr("Edit"));
+    locationMenu.addSeparator();
+    actionAddImage = locationMenu.addAction(tr("Add image"));
+    actionRemoveImage = locationMenu.addAction(tr("Remove image"));
+    locationMenu.addSeparator();
+    actionDeleteLocation = locationMenu.addAction(tr("Delete"));
+}
+
+void MainWindow::createStatusBar()
+{
+    elementsStatusBar = new StatusBar(this);
+    setStatusBar(elementsStatusBar);
+}
+
+void MainWindow::initElementsTables()
+{
+    TableView_Master *common = ui->tableView_elementsCommon;
+    TableView_Master *params = ui->tableView_elementsParameters;
+
+    masterHeader = new HeaderView_Master(common);
+    masterHeader->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    masterHeader->setObjectName(QStringLiteral("masterHeader"));
+    masterHeader->setExcludedSections(
+        {IdColumn, CategoryColumn, DatasheetColumn, PreviewColumn, UnitTextColumn, NoteFileColumn});
+
+    paramsHeader = new HeaderView_Master(params);
+    paramsHeader->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    paramsHeader->setObjectName(QStringLiteral("paramsHeader"));
+    paramsHeader->setExcludedSections({IdColumn, DescriptionColumn, LocationColumn, CategoryColumn,
+                                       PriceInputColumn, PriceOutputColumn, ProviderColumn, DatasheetColumn,
+                                       PreviewColumn, UnitTextColumn, NoteColumn, NoteFileColumn});
+
+    adoptHeaderSettings(common->horizontalHeader(), masterHeader);
+    adoptHeaderSettings(params->horizontalHeader(), paramsHeader);
+    common->setHorizontalHeader(masterHeader);
+    params->setHorizontalHeader(paramsHeader);
+
+    // Both tables show the one proxy, so a sort started in either marks both headers.
+    connect(params, &TableView_Master::sortIndicatorChanged, masterHeader,
+            &HeaderView_Master::updateSortIndicator);
+    connect(common, &TableView_Master::sortIndicatorChanged, paramsHeader,
+            &HeaderView_Master::updateSortIndicator);
+
+    masterModel = new MasterModel(common);
+    masterModel->setLocationTree(ui->treeWidget_location);
+    const QList<QPair<int, QString>> relations = {{UnitTextColumn, QStringLiteral("Units")},
+                                                  {PackageColumn, QStringLiteral("Packages")},
+                                                  {ProviderColumn, QStringLiteral("Providers")}};
+    for (const auto &[column, table] : relations)
+        masterModel->setRelation(column, QSqlRelation(table, QStringLiteral("ID"), QStringLiteral("Name")));
+    masterModel->selectNone();
+    masterModel->setDefaultHeaders();
+    masterModel->loadColumnNames();
+
+    proxyModel = new MySortFilterProxyModel(common);
+    proxyModel->setDynamicSortFilter(true);
+    proxyModel->setSourceModel(masterModel);
+
+    common->setModel(proxyModel);
+    masterHeader->hideExcludedSections();
+    params->setModel(proxyModel);
+    paramsHeader->hideExcludedSections();
+
+    common->initHeaderList();
+    params->initHeaderList();
+
+    createDelegate(common);
+    createDelegate(params);
+
+    // Tooltip events arrive at the viewports.
+    common->viewport()->installEventFilter(new QToolTipper(common));
+    params->viewport()->installEventFilter(new QToolTipper(params));
+
+    common->setMouseTracking(true);
+    params->setMouseTracking(true);
+
+    connect(masterModel, &MasterModel::needUpdateParamsHeader, params,
+            &TableView_Master::updateHeaderParamsList);
+    connect(masterModel, &MasterModel::needUpdateParamsHeader, common,
+            &TableView_Master::updateHeaderParamsList);
+    connect(masterModel, &MasterModel::columnNameChanged, common, &TableView_Master::initHeaderList);
+
+    masterHeader->restoreHeaderState(GlobalSettings::elementsTableState);
+    paramsHeader->restoreHeaderState(GlobalSettings::elementsParametersTableState);
+    ui->tableView_search->horizontalHeader()->restoreState(GlobalSettings::searchTableState);
+}
+
+void MainWindow::createDelegate(TableView_Master *view)
+{
+    auto *delegate = new Delegate_Master(view);
+    delegate->setNameColumn(NameColumn);
+    delegate->setDatasheetColumn(DatasheetColumn);
+    delegate->setPackageColumn(PackageColumn);
+    delegate->setLocationColumn(LocationColumn);
+    delegate->setProviderColumn(ProviderColumn);
+    view->setItemDelegate(delegate);
+    connect(delegate, &Delegate_Master::documentListClicked, this, &MainWindow::showDocumentList);
+    connect(delegate, &Delegate_Master::documentClicked, this, &MainWindow::showDocument);
+}
+
+void MainWindow::selectFirstTreeItems()
+{
+    // With signals live: the category slot loads the first category's elements.
+    if (ui->treeWidget_category->topLevelItemCount() > 0)
+        ui->treeWidget_category->setCurrentItem(ui->treeWidget_category->topLevelItem(0));
+    // The category slot may already have moved the location tree to the first element.
+    if (ui->treeWidget_location->topLevelItemCount() > 0 && !ui->treeWidget_location->currentItem())
+        ui->treeWidget_location->selectTopLevelItem(0);
+}
+
+void MainWindow::createSearchModel()
+{
+    searchModel = new SqlQueryModel_Base(this);
+    searchModel->setQuery(QStringLiteral("SELECT [ID],[Name],[Marking],[Description],[Category_ID] FROM "
+                                         "[elements] WHERE [ID] = 0"));
+    searchProxyModel = new MySortFilterProxyModel(this);
+    searchProxyModel->setSourceModel(searchModel);
+    ui->tableView_search->setModel(searchProxyModel);
+}
+
+void MainWindow::createConnections()
+{
+    TreeWidget_Editable *categories = ui->treeWidget_category;
+    TreeWidget_Editable *locations = ui->treeWidget_location;
+    TableView_Master *common = ui->tableView_elementsCommon;
+    TableView_Master *params = ui->tableView_elementsParameters;
+
+    connect(actionNewCategory, &QAction::triggered, categories, &TreeWidget_Editable::addSection);
+    connect(actionNewSubcategory, &QAction::triggered, categories, &TreeWidget_Editable::addSubsection);
+    connect(actionEditCategory, &QAction::triggered, categories, &TreeWidget_Editable::editSection);
+    connect(actionDeleteCategory, &QAction::triggered, this, &MainWindow::deleteCategory);
+    connect(actionNewSection, &QAction::triggered, locations, &TreeWidget_Editable::addSection);
+    connect(actionNewSubsection, &QAction::triggered, locations, &TreeWidget_Editable::addSubsection);
+    connect(actionEditLocation, &QAction::triggered, locations, &TreeWidget_Editable::editSection);
+    connect(actionAddImage, &QAction::triggered, locations, &TreeWidget_Editable::addImage);
+    connect(actionRemoveImage, &QAction::triggered, locations, &TreeWidget_Editable::removeImage);
+    connect(actionDeleteLocation, &QAction::triggered, this, &MainWindow::deleteLocation);
+
+    connect(common->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &MainWindow::elementsRowChanged);
+    connect(params->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &MainWindow::elementsParametersRowChanged);
+    connect(locations, &TreeWidget_Editable::dropped, this, &MainWindow::changeLocation);
+    connect(categories, &TreeWidget_Editable::dropped, this, &MainWindow::changeCategory);
+    connect(locations, &TreeWidget_Editable::internalDrop, this, &MainWindow::internalChangeLocation);
+    connect(ui->comboBox_searchValue->lineEdit(), &QLineEdit::returnPressed, this, &MainWindow::startSearch);
+    connect(common->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::updateSelectedCount);
+    connect(masterHeader, &QWidget::customContextMenuRequested, this,
+            &MainWindow::elementsTableHeader_customContextMenuRequested);
+    connect(paramsHeader, &QWidget::customContextMenuRequested, this,
+            &MainWindow::elementsTableHeaderParams_customContextMenuRequested);
+    connect(paramsHeader, &QHeaderView::sectionClicked, params, &TableView_Master::onHeaderClicked);
+    connect(masterHeader, &QHeaderView::sectionClicked, common, &TableView_Master::onHeaderClicked);
+    // Only the parameters table shows parameter columns, so only its header
+    // filters and reorders them.
+    connect(paramsHeader, &HeaderView_Master::filterChanged, proxyModel, &MySortFilterProxyModel::setFilter);
+    connect(paramsHeader, &HeaderView_Master::parametersSequenceChanged, masterModel,
+            &MasterModel::updateParametersSequence);
+    connect(locations, &TreeWidget_Editable::imageRemoved, common->viewport(),
+            QOverload<>::of(&QWidget::update));
+    connect(ui->pushButton_search, &QPushButton::clicked, this, &MainWindow::startSearch);
+    connect(categories->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &MainWindow::initMainMenu);
+}
+
+void MainWindow::setupLayout()
+{
+    ui->splitter_horizontal->setStretchFactor(1, 1);
+    // The search panel starts closed.
+    ui->animatedWidget->setMaximumWidth(0);
+    ui->horizontalLayout->setStretchFactor(ui->animatedWidget, 1);
+    ui->horizontalLayout->setStretchFactor(ui->tabWidget, 1);
+}
+
+void MainWindow::setupSearchTable()
+{
+    QHeaderView *header = ui->tableView_search->horizontalHeader();
+    header->hideSection(0);
+    header->hideSection(4);
+    searchModel->setHeaderData(1, Qt::Horizontal, tr("Name"), Qt::EditRole);
+    searchModel->setHeaderData(2, Qt::Horizontal, tr("Marking"), Qt::EditRole);
+    searchModel->setHeaderData(3, Qt::Horizontal, tr("Description"), Qt::EditRole);
+    ui->tableView_elementsCommon->setFocus();
+}
+
+void MainWindow::resetTabAndMenu()
+{
+    ui->tabWidget->setCurrentIndex(0);
+    initMainMenu();
+}
+
+void MainWindow::createPreviewWindow()
+{
+    // Created hidden; the document slots show it on demand.
+    previewWindow = new DatasheetPreviewWindow(this);
+    previewWindow->setWindowTitle(tr("Datasheet"));
+    previewWindow->setWindowFlags(previewWindow->windowFlags() | Qt::WindowStaysOnTopHint |
+                                  Qt::WindowMaximizeButtonHint);
+    previewWindow->restoreGeometry(GlobalSettings::previewGeometry);
+}
+
+void MainWindow::clearElementsTables()
+{
+    // With every parameter column dropped, the header states saved next hold
+    // the common columns only, with the excluded ones hidden.
+    masterHeader->showExcludedSections();
+    paramsHeader->showExcludedSections();
+    masterModel->selectNone();
+    masterHeader->hideExcludedSections();
+    paramsHeader->hideExcludedSections();
+}
+
+QTreeWidgetItem *MainWindow::loadedTreeItem() const
+{
+    return loadedTree ? loadedTree->itemById(loadedEntryId) : nullptr;
+}
+
+void MainWindow::setLoadedTreeItem(QTreeWidgetItem *item)
+{
+    loadedTree = item ? qobject_cast<TreeWidget_Editable *>(item->treeWidget()) : nullptr;
+    loadedEntryId = loadedTree ? item->data(0, TreeWidget_Editable::IdRole) : QVariant();
+}

@@ -1,9 +1,34 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPrinter>
+#include <QVariant>
 
-// The main window: the category and location trees, the element tables, the
-// search panel and every command of the program.
+#include <memory>
+
+class DatasheetPreviewWindow;
+class HeaderView_Master;
+class MasterModel;
+class MySortFilterProxyModel;
+class QAbstractItemView;
+class QItemSelection;
+class QTreeWidgetItem;
+class SqlQueryModel_Base;
+class StatusBar;
+class TableView_Master;
+class TreeWidget_Editable;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's one main window: the category and location trees, the two
+// element tables over one model and proxy, the sliding search panel, the menus
+// and the tool bar. Its constructor is the second half of start-up and its
+// destructor writes "config.ini" back.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -11,4 +36,90 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // The tree entry whose subtree the tables list. It is kept by tree and ID,
+    // so it is null once its entry was removed, and found again after a reload.
+    QTreeWidgetItem *loadedTreeItem() const;
+    void setLoadedTreeItem(QTreeWidgetItem *item);
+
+public slots:
+    // Enables the actions by the state of the catalogue.
+    void initMainMenu();
+
+private slots:
+    // Form and actions (mainwindow_actions.cpp)
+    void on_actionSearch_triggered(bool checked);
+    void on_tableView_elementsCommon_customContextMenuRequested(const QPoint &position);
+    void on_tableView_elementsParameters_customContextMenuRequested(const QPoint &position);
+
+    // Browsing, moves and search (mainwindow_browsing.cpp): connected here,
+    // their bodies come with the browsing issue.
+    void elementsRowChanged(const QModelIndex &current, const QModelIndex &previous);
+    void elementsParametersRowChanged(const QModelIndex &current, const QModelIndex &previous);
+    void updateSelectedCount(const QItemSelection &selected, const QItemSelection &deselected);
+    void elementsTableHeader_customContextMenuRequested(const QPoint &position);
+    void elementsTableHeaderParams_customContextMenuRequested(const QPoint &position);
+    void showDocument(const QString &datasheet);
+    void showDocumentList(const QStringList &datasheets);
+    void changeCategory(const QVariant &categoryId);
+    void changeLocation(const QVariant &locationId);
+    void internalChangeLocation(const QVariant &parentId);
+    void deleteCategory();
+    void deleteLocation();
+    void startSearch();
+
+private:
+    // Construction and shutdown (mainwindow.cpp), in the order they run.
+    void loadTrees();
+    void createTreeMenus();
+    void createStatusBar();
+    void initElementsTables();
+    void createDelegate(TableView_Master *view);
+    void selectFirstTreeItems();
+    void createSearchModel();
+    void createConnections();
+    void setupLayout();
+    void setupSearchTable();
+    void resetTabAndMenu();
+    void createPreviewWindow();
+    void clearElementsTables();
+
+    // config.ini (mainwindow_settings.cpp)
+    void readSettings();
+    void writeSettings();
+
+    // Actions (mainwindow_actions.cpp)
+    void updatePutTakeActions();
+    void runElementsMenu(QAbstractItemView *view, const QPoint &position);
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    QMenu categoryMenu;
+    QMenu locationMenu;
+    QAction *actionNewCategory = nullptr;
+    QAction *actionNewSubcategory = nullptr;
+    QAction *actionEditCategory = nullptr;
+    QAction *actionDeleteCategory = nullptr;
+    QAction *actionNewSection = nullptr;
+    QAction *actionNewSubsection = nullptr;
+    QAction *actionEditLocation = nullptr;
+    QAction *actionAddImage = nullptr;
+    QAction *actionRemoveImage = nullptr;
+    QAction *actionDeleteLocation = nullptr;
+    SqlQueryModel_Base *searchModel = nullptr;
+    MySortFilterProxyModel *searchProxyModel = nullptr;
+    MasterModel *masterModel = nullptr;
+    MySortFilterProxyModel *proxyModel = nullptr;
+    HeaderView_Master *masterHeader = nullptr;
+    HeaderView_Master *paramsHeader = nullptr;
+    StatusBar *elementsStatusBar = nullptr;
+    // The reference-books dialog's geometry and splitter state.
+    QByteArray commonDataGeometry;
+    QByteArray commonDataSplitterSizes;
+    QPrinter printer{QPrinter::ScreenResolution};
+    // A click on the current entry of that tree reloads the list.
+    bool categoryClickReloads = false;
+    bool locationClickReloads = false;
+    QPointer<TreeWidget_Editable> loadedTree;
+    QVariant loadedEntryId;
+    DatasheetPreviewWindow *previewWindow = nullptr;
 };

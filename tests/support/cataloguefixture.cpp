@@ -5,6 +5,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -32,6 +33,27 @@ CatalogueFixture::CatalogueFixture()
         return;
     }
     m_open = connectDatabase();
+}
+
+CatalogueFixture::CatalogueFixture(const QStringList &statements)
+{
+    const QString connection = QStringLiteral("trelvik-fixture-build");
+    bool built = true;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        database.setDatabaseName(m_folders.databasePath());
+        built = database.open();
+        QSqlQuery query(database);
+        for (const QString &statement : statements) {
+            if (built && !run(query, statement, {}))
+                built = false;
+        }
+        query.finish();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (built)
+        m_open = connectDatabase();
 }
 
 CatalogueFixture::~CatalogueFixture()
@@ -67,6 +89,31 @@ QVariantList CatalogueFixture::column(const QString &statement, const QVariantLi
     while (query.next())
         result << query.value(0);
     return result;
+}
+
+QStringList CatalogueFixture::dump(const QSqlDatabase &db)
+{
+    QStringList lines;
+    QStringList tables;
+    QSqlQuery schema(db);
+    schema.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+    while (schema.next()) {
+        lines << schema.value(0).toString() + QLatin1Char(' ') + schema.value(1).toString() + QStringLiteral(": ")
+                     + schema.value(2).toString();
+        if (schema.value(0).toString() == QLatin1String("table"))
+            tables << schema.value(1).toString();
+    }
+    for (const QString &table : qAsConst(tables)) {
+        QSqlQuery rows(db);
+        rows.exec(QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table));
+        while (rows.next()) {
+            QStringList values;
+            for (int i = 0; i < rows.record().count(); ++i)
+                values << (rows.isNull(i) ? QStringLiteral("NULL") : rows.value(i).toString());
+            lines << table + QStringLiteral(": ") + values.join(QLatin1Char('|'));
+        }
+    }
+    return lines;
 }
 
 int CatalogueFixture::insert(const QString &statement, const QVariantList &values)

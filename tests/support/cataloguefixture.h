@@ -14,6 +14,9 @@ class CatalogueFixture
 {
 public:
     CatalogueFixture();
+    // A database file built from these statements instead of the current
+    // schema (for example an older form of it), opened the same way.
+    explicit CatalogueFixture(const QStringList &statements);
     ~CatalogueFixture();
 
     bool isOpen() const { return m_open; }
@@ -26,6 +29,9 @@ public:
     QVariant scalar(const QString &statement, const QVariantList &values = {});
     // The first column of every row.
     QVariantList column(const QString &statement, const QVariantList &values = {});
+    // Every schema entry and every row of every table, to compare two states
+    // of a file (or two files).
+    static QStringList dump(const QSqlDatabase &db = QSqlDatabase::database());
 
     int addCategory(const QString &name, const QVariant &parentId = QVariant());
     int addLocation(const QString &name, const QVariant &parentId = QVariant());

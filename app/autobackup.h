@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// Backs the catalogue up as a zip archive in the backup folder: automatically
+// when the newest backup there is old enough, or at once under a name the
+// user gave. The archive holds one consistent snapshot of the database and
+// only appears once it is complete.
+class AutoBackup : public QObject
+{
+    Q_OBJECT
+
+public:
+    // An empty name makes the automatic backup, only when one is due.
+    explicit AutoBackup(const QString &backupName, QObject *parent = nullptr);
+
+    // Makes the backup when one is due. False only when a due backup failed
+    // (the failure has been reported).
+    bool checkBackup();
+    // Writes the archive into the (expanded) folder.
+    bool createBackup(const QString &folder);
+
+    // A backup name names a file inside the backup folder, nothing else. The
+    // empty name (the automatic backup) is valid.
+    static bool isValidName(const QString &name);
+    // "store_manual_" and the current date and time: the suggested name.
+    static QString suggestedManualName();
+
+private:
+    bool isDue(const QString &folder) const;
+    bool fail(const QString &reason) const;
+
+    QString m_backupName;
+};

@@ -1,0 +1,60 @@
+#include "catalogue/doublespinbox_nullable.h"
+
+#include "catalogue/clearbutton.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int clearButtonMargin = 2;
+constexpr double limit = 999999999999.999;
+} // namespace
+
+DoubleSpinBox_Nullable::DoubleSpinBox_Nullable(QWidget *parent)
+    : QDoubleSpinBox(parent)
+    , m_clearButton(ClearButton::create(this))
+{
+    setDecimals(3);
+    setRange(-limit, limit);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    connect(m_clearButton, &QPushButton::clicked, this, &DoubleSpinBox_Nullable::clearButtonClicked);
+    // Any text the user types is a value again.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (!textIsEmpty())
+            m_null = false;
+    });
+}
+
+void DoubleSpinBox_Nullable::setNull()
+{
+    m_null = true;
+    lineEdit()->clear();
+}
+
+void DoubleSpinBox_Nullable::clearButtonClicked()
+{
+    setSuffix(QString());
+    lineEdit()->clear();
+    emit clicked();
+}
+
+bool DoubleSpinBox_Nullable::textIsEmpty() const
+{
+    // The suffix of the empty unit is a single space.
+    const QString text = lineEdit()->text();
+    return text.isEmpty() || text == QLatin1String(" ");
+}
+
+void DoubleSpinBox_Nullable::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && textIsEmpty())
+        setNull();
+    QDoubleSpinBox::keyPressEvent(event);
+}
+
+void DoubleSpinBox_Nullable::resizeEvent(QResizeEvent *event)
+{
+    ClearButton::place(m_clearButton, clearButtonMargin);
+    QDoubleSpinBox::resizeEvent(event);
+}

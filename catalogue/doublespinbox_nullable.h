@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDoubleSpinBox>
+
+class QPushButton;
+
+// A number field that can also hold "no value": no arrow buttons, a flat clear
+// button inside its right edge, and a null state reached by pressing Return or
+// Enter on an empty field (or set by the owner for a cell that has no value).
+// Typing a number leaves the null state.
+class DoubleSpinBox_Nullable : public QDoubleSpinBox
+{
+    Q_OBJECT
+
+public:
+    explicit DoubleSpinBox_Nullable(QWidget *parent = nullptr);
+
+    bool isNull() const { return m_null; }
+    // Shows an empty field that reads as no value until the user types one.
+    void setNull();
+
+signals:
+    void clicked();
+
+public slots:
+    void clearButtonClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool textIsEmpty() const;
+
+    QPushButton *m_clearButton = nullptr;
+    bool m_null = false;
+};

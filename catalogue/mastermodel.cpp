@@ -1,0 +1,279 @@
+#include "catalogue/mastermodel.h"
+
+#include "app/errorhandler.h"
+#include "catalogue/parameterunittext.h"
+#include "catalogue/sqlrelation_lookup.h"
+
+#include <QIcon>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Catalogue;
+
+namespace {
+
+// The common columns and no row at all.
+const char emptyStatement[] = "SELECT elements.*,Parameters.ParamID_UnitID FROM elements "
+                              "JOIN Parameters ON elements.ID = Parameters.Element_ID WHERE 0";
+
+QString inClause(const QVector<qint64> &ids)
+{
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (qint64 id : ids)
+        numbers << QString::number(id);
+    return QStringLiteral("IN (") + numbers.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// Tree and caller IDs as numbers, in the caller's order; anything that is not
+// an integer is dropped, so only decimal numbers reach the statements.
+QVector<qint64> toIds(const QVariantList &values)
+{
+    QVector<qint64> ids;
+    ids.reserve(values.size());
+    for (const QVariant &value : values) {
+        bool ok = false;
+        const qint64 id = value.toLongLong(&ok);
+        if (ok && !value.isNull())
+            ids << id;
+        else
+            qWarning("MasterModel: ignoring the ID %s", qPrintable(value.toString()));
+    }
+    return ids;
+}
+
+bool isSqlIdentifier(const QString &name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return identifier.match(name).hasMatch();
+}
+
+} // namespace
+
+MasterModel::MasterModel(QObject *parent)
+    : QSqlQueryModel(parent)
+    , m_cameraIcon(QIcon(QStringLiteral(":/Icons/Camera.png")))
+    , m_packageIcon(QIcon(QStringLiteral(":/Icons/Package1.png")))
+    , m_cabinetIcon(QIcon(QStringLiteral(":/Icons/Cabinet.png")))
+{}
+
+MasterModel::~MasterModel() = default;
+
+void MasterModel::setDefaultHeaders()
+{
+    const std::pair<int, QString> titles[] = {
+        {NameColumn, tr("Name")},
+        {MarkingColumn, tr("Marking")},
+        {PackageColumn, tr("Package")},
+        {QuantityColumn, tr("Quantity")},
+        {PriceInputColumn, tr("Input price")},
+        {PriceOutputColumn, tr("Output price")},
+        {ProviderColumn, tr("Provider")},
+        {DescriptionColumn, tr("Description")},
+        {LocationColumn, tr("Location")},
+        {NoteColumn, tr("Note")},
+    };
+    for (const auto &[column, title] : titles) {
+        setHeaderData(column, Qt::Horizontal, title, Qt::EditRole);
+        setHeaderData(column, Qt::Horizontal, title, DefaultTitleRole);
+    }
+}
+
+bool MasterModel::selectByCategories(const QVariantList &categoryIds)
+{
+    const QVector<qint64> ids = toIds(categoryIds);
+    if (ids.isEmpty())
+        return selectNone();
+    loadParameters(ids);
+
+    QString columns;
+    for (const Parameter &parameter : qAsConst(m_parameters))
+        columns += QStringLiteral(",[Parameters].[Parameter_%1]").arg(parameter.pointerId);
+    const QString statement =
+        QStringLiteral("SELECT elements.*,Parameters.ParamID_UnitID") + columns +
+        QStringLiteral(" FROM elements,Parameters WHERE elements.ID = Parameters.Element_ID "
+                       "AND elements.Category_ID ") +
+        inClause(ids) + QStringLiteral(" ORDER BY Parameters.Element_ID ASC");
+    if (!setQuery(statement))
+        return false;
+    updateParamsHeader();
+    return true;
+}
+
+bool MasterModel::selectByLocations(const QVariantList &locationIds)
+{
+    const QVector<qint64> ids = toIds(locationIds);
+    if (ids.isEmpty())
+        return selectNone();
+    return setQuery(QStringLiteral("SELECT elements.*,Parameters.ParamID_UnitID FROM elements,Parameters "
+                                   "WHERE elements.ID = Parameters.Element_ID AND elements.Location_ID ") +
+                    inClause(ids) + QStringLiteral(" ORDER BY Parameters.Element_ID ASC"));
+}
+
+bool MasterModel::selectNone()
+{
+    return setQuery(QLatin1String(emptyStatement));
+}
+
+bool MasterModel::loadParameters(const QVector<qint64> &categoryIds)
+{
+    m_parameters.clear();
+    m_parameterNames.clear();
+
+    // The parameters linked to every listed category, in the chosen (first)
+    // category's link order. One statement for any number of categories: a
+    // chain of INTERSECTs stops working at SQLite's compound-select limit.
+    const int distinctCategories = QSet<qint64>(categoryIds.cbegin(), categoryIds.cend()).size();
+    const QString statement =
+        QStringLiteral(
+            "SELECT DISTINCT [Category_Pointers].[ID],[Category_Pointers].[Category_ID],"
+            "[Category_Pointers].[Pointer_ID],[Pointers].[Column_Name],[Pointers].[Description] "
+            "FROM [Category_Pointers] JOIN [Pointers] ON [Category_Pointers].[Pointer_ID] = [Pointers].[ID] "
+            "WHERE [Category_Pointers].[Category_ID] = %1 AND [Category_Pointers].[Pointer_ID] IN "
+            "(SELECT [Pointer_ID] FROM [Category_Pointers] WHERE [Category_ID] %2 "
+            "GROUP BY [Pointer_ID] HAVING COUNT(DISTINCT [Category_ID]) = %3) "
+            "ORDER BY [Category_Pointers].[ID]")
+            .arg(categoryIds.first())
+            .arg(inClause(categoryIds))
+            .arg(distinctCategories);
+    QSqlQuery query;
+    if (!query.exec(statement)) {
+        ErrorHandler::showSqlError(QStringLiteral("MasterModel::selectByCat()"), query);
+        return false;
+    }
+    while (query.next()) {
+        Parameter parameter;
+        parameter.linkId = query.value(0).toLongLong();
+        parameter.categoryId = query.value(1).toLongLong();
+        parameter.pointerId = query.value(2).toLongLong();
+        parameter.name = query.value(3).toString();
+        parameter.description = query.value(4);
+        m_parameters << parameter;
+        m_parameterNames << parameter.name;
+    }
+    return true;
+}
+
+bool MasterModel::setQuery(const QString &statement, const QSqlDatabase &db)
+{
+    return setQuery(QSqlQuery(statement, db.isValid() ? db : QSqlDatabase::database()));
+}
+
+bool MasterModel::setQuery(const QSqlQuery &query)
+{
+    m_statement = query.lastQuery();
+    // Everything (the rows, the unit table, the location names) is in place
+    // before the views and proxies hear of the new content, in one reset.
+    beginResetModel();
+    const bool loaded = load(query);
+    QSqlError error;
+    if (!loaded) {
+        error = lastError().isValid() ? lastError() : query.lastError();
+        // The common columns stay, so the views keep their header layout.
+        load(QSqlQuery(QLatin1String(emptyStatement)));
+    }
+    endResetModel();
+    if (!loaded)
+        ErrorHandler::showSqlError(QStringLiteral("MasterModel::setQuery"), m_statement, error);
+    return loaded;
+}
+
+bool MasterModel::load(const QSqlQuery &query)
+{
+    clearLoadedState();
+    QSqlQueryModel::setQuery(query);
+    if (!query.isActive() || lastError().isValid())
+        return false;
+    while (canFetchMore())
+        fetchMore();
+    if (lastError().isValid())
+        return false;
+    indexLoadedRows();
+    return true;
+}
+
+void MasterModel::clear()
+{
+    beginResetModel();
+    clearLoadedState();
+    QSqlQueryModel::clear();
+    endResetModel();
+}
+
+bool MasterModel::refresh()
+{
+    return setQuery(m_statement);
+}
+
+void MasterModel::clearLoadedState()
+{
+    m_pendingEdits.clear();
+    m_writtenValues.clear();
+    m_pendingRow = -1;
+    m_fieldNames.clear();
+    m_columnParameterIds.clear();
+    m_cellUnits.clear();
+    m_locations.clear();
+    m_parameterTexts.clear();
+}
+
+void MasterModel::indexLoadedRows()
+{
+    const QSqlRecord fields = record();
+    const int columns = fields.count();
+    for (int column = 0; column < columns; ++column) {
+        const QString name = fields.fieldName(column);
+        m_fieldNames << (isSqlIdentifier(name) ? name : QString());
+    }
+
+    static const QRegularExpression parameterField(QStringLiteral("^Parameter_(\\d+)$"));
+    QHash<qint64, int> parameterIndex;
+    for (int column = FirstParameterColumn; column < columns; ++column) {
+        const QRegularExpressionMatch match = parameterField.match(fields.fieldName(column));
+        const qint64 id = match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        parameterIndex.insert(id, m_columnParameterIds.size());
+        m_columnParameterIds << id;
+    }
+
+    const int rows = QSqlQueryModel::rowCount();
+    const int parameterColumns = m_columnParameterIds.size();
+    m_cellUnits.fill(-1, rows * parameterColumns);
+    for (int row = 0; row < rows; ++row) {
+        if (parameterColumns > 0) {
+            const QVariant unitText = stored(row, UnitTextColumn);
+            if (!unitText.isNull()) {
+                const QString text = unitText.toString();
+                int *units = m_cellUnits.data() + row * parameterColumns;
+                ParameterUnitText::forEachEntry(text, [&](int parameterId, int unitId) {
+                    const int index = parameterIndex.value(parameterId, -1);
+                    if (index >= 0 && units[index] < 0)
+                        units[index] = unitId;
+                });
+            }
+        }
+        if (columns > LocationColumn) {
+            const QVariant location = stored(row, LocationColumn);
+            if (!location.isNull() && !m_locations.contains(location.toLongLong()))
+                m_locations.insert(location.toLongLong(), locationEntry(location));
+        }
+    }
+}
+
+void MasterModel::updateParamsHeader()
+{
+    if (m_parameterNames.isEmpty())
+        return;
+    for (int i = 0; i < m_parameters.size(); ++i) {
+        const Parameter &parameter = m_parameters.at(i);
+        const int section = FirstParameterColumn + i;
+        setHeaderData(section, Qt::Horizontal, parameter.name, Qt::EditRole);
+        setHeaderData(section, Qt::Horizontal, parameter.linkId, LinkIdRole);
+        setHeaderData(section, Qt::Horizontal, parameter.pointerId, ParameterIdRole);
+        setHeaderData(section, Qt::Horizontal, parameter.categoryId, LinkCategoryRole);
+        setHeaderData(section, Qt::Horizontal, parameter.description, Qt::ToolTipRole);
+    }
+    emit needUpdateParamsHeader(m_parameterNames);
+}

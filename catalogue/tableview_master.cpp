@@ -1,0 +1,214 @@
+#include "catalogue/tableview_master.h"
+
+#include "app/errorhandler.h"
+#include "app/sqltransaction.h"
+#include "catalogue/catalogueroles.h"
+#include "catalogue/delegate_master.h"
+#include "catalogue/headerview_master.h"
+#include "catalogue/mastermodel.h"
+#include "catalogue/mysortfilterproxymodel.h"
+#include "catalogue/sortmarks.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QUrl>
+
+TableView_Master::TableView_Master(QWidget *parent)
+    : QTableView(parent)
+{
+    verticalHeader()->setDefaultSectionSize(24);
+    setMouseTracking(true);
+    setStyleSheet(QStringLiteral("QTableView::item:selected:!active {background: lightgray; color: black;}"));
+    connect(this, &QAbstractItemView::clicked, this, &TableView_Master::openUrl);
+    // The trees accept dropped elements only from a view that says it holds them.
+    setProperty("elementTable", true);
+}
+
+void TableView_Master::setModel(QAbstractItemModel *model)
+{
+    m_proxy = qobject_cast<MySortFilterProxyModel *>(model);
+    m_master = m_proxy ? qobject_cast<MasterModel *>(m_proxy->sourceModel()) : nullptr;
+    QTableView::setModel(model);
+}
+
+void TableView_Master::setItemDelegate(Delegate_Master *delegate)
+{
+    m_delegate = delegate;
+    QTableView::setItemDelegate(delegate);
+}
+
+void TableView_Master::setHorizontalHeader(HeaderView_Master *header)
+{
+    QTableView::setHorizontalHeader(header);
+    m_header = header;
+}
+
+void TableView_Master::leaveEvent(QEvent *event)
+{
+    if (m_delegate)
+        m_delegate->clearHover();
+    viewport()->update();
+    QTableView::leaveEvent(event);
+}
+
+void TableView_Master::initHeaderList()
+{
+    m_labels.clear();
+    if (!model())
+        return;
+    for (int section = 0; section < model()->columnCount(); ++section)
+        m_labels << SortMarks::strip(model()->headerData(section, Qt::Horizontal).toString());
+}
+
+void TableView_Master::updateHeaderParamsList(const QStringList &parameterNames)
+{
+    m_labels.clear();
+    if (m_master) {
+        for (int section = 0; section < Catalogue::FirstParameterColumn; ++section)
+            m_labels << SortMarks::strip(m_master->headerData(section, Qt::Horizontal).toString());
+    }
+    m_labels << parameterNames;
+}
+
+void TableView_Master::onHeaderClicked(int section)
+{
+    const Qt::SortOrder indicator = horizontalHeader()->sortIndicatorOrder();
+    const bool ctrl = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+    int position = -1;
+    for (int i = 0; i < m_sortKeys.size(); ++i) {
+        if (m_sortKeys.at(i).first == section)
+            position = i;
+    }
+    if (!ctrl || m_sortKeys.isEmpty()) {
+        m_sortKeys = {{section, indicator}};
+    } else if (position >= 0) {
+        const Qt::SortOrder order = position == m_sortKeys.size() - 1 ? indicator : Qt::AscendingOrder;
+        m_sortKeys.removeAt(position);
+        m_sortKeys.append({section, order});
+    } else {
+        m_sortKeys.append({section, Qt::AscendingOrder});
+    }
+    emit sortIndicatorChanged(section, indicator);
+    updateSortMarks();
+}
+
+void TableView_Master::updateSortMarks()
+{
+    if (!m_proxy || !m_master)
+        return;
+    const int columns = m_proxy->columnCount();
+    QStringList marked = m_labels;
+    QList<MySortFilterProxyModel::SortKey> keys;
+    for (const SortKey &key : qAsConst(m_sortKeys)) {
+        // A key whose column went away with a reload is kept but neither marked nor sorted.
+        if (key.first >= columns || key.first >= marked.size())
+            continue;
+        keys.append(key);
+        marked[key.first] = SortMarks::mark(marked.at(key.first), key.second == Qt::AscendingOrder, keys.size());
+    }
+    {
+        const QSignalBlocker blocker(m_master);
+        for (int section = 0; section < marked.size() && section < columns; ++section)
+            m_master->setHeaderData(section, Qt::Horizontal, marked.at(section), Qt::EditRole);
+    }
+    m_proxy->setSortKeys(keys);
+    horizontalHeader()->viewport()->update();
+}
+
+void TableView_Master::openUrl(const QModelIndex &index)
+{
+    if (!index.isValid() || !m_proxy || !m_master)
+        return;
+    const QModelIndex source = m_proxy->mapToSource(index);
+    if (source.column() != Catalogue::ProviderColumn)
+        return;
+    const QVariant link = m_master->data(source, Catalogue::RelatedRowRole);
+    if (link.isNull() || link.toString().trimmed().isEmpty())
+        return;
+    // "www.example.com" is a web address; a file or another program never is.
+    const QUrl url = QUrl::fromUserInput(link.toString().trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        QDesktopServices::openUrl(url);
+}
+
+void TableView_Master::selectRowWithoutSignals(int row)
+{
+    QItemSelectionModel *selection = selectionModel();
+    if (!selection || row < 0)
+        return;
+    {
+        const QSignalBlocker blocker(selection);
+        selectRow(row);
+    }
+    // The view learns of the new selection only through the blocked signals.
+    viewport()->update();
+    verticalHeader()->viewport()->update();
+}
+
+void TableView_Master::selectElement(const QVariant &elementId)
+{
+    if (!m_proxy || !m_master)
+        return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    const int sourceRow = m_master->rowOfId(elementId);
+    if (sourceRow < 0)
+        return;
+    const QModelIndex index = m_proxy->mapFromSource(m_master->index(sourceRow, 0));
+    if (!index.isValid())
+        return;
+    selectRowWithoutSignals(index.row());
+    scrollTo(m_proxy->index(index.row(), column), QAbstractItemView::EnsureVisible);
+}
+
+void TableView_Master::selectRowSilently(int row)
+{
+    selectRowWithoutSignals(row);
+    scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+bool TableView_Master::deleteSelectedElements()
+{
+    if (!m_master || !selectionModel())
+        return false;
+    const int currentRow = currentIndex().row();
+    QSet<int> rowSet;
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    for (const QModelIndex &index : selected)
+        rowSet.insert(index.row());
+    QList<int> rows = rowSet.values();
+    std::sort(rows.begin(), rows.end());
+
+    bool ok = true;
+    {
+        SqlTransaction transaction;
+        QSqlQuery query;
+        ok = transaction.isActive() && query.prepare(QStringLiteral("DELETE FROM [elements] WHERE [ID] = ?"));
+        for (int row : qAsConst(rows)) {
+            if (!ok)
+                break;
+            query.addBindValue(model()->index(row, 0).data());
+            ok = query.exec();
+        }
+        if (!ok) {
+            ErrorHandler::showSqlError(QStringLiteral("TableView_Master::deleteSelectedElements()"), query, this);
+        } else if (!transaction.commit()) {
+            ok = false;
+            ErrorHandler::showSqlError(QStringLiteral("TableView_Master::deleteSelectedElements()"),
+                                       transaction.lastStatement(), transaction.lastError(), this);
+        }
+    }
+    // Either way the table shows what the database holds.
+    m_master->refresh();
+    const int rowCount = model()->rowCount();
+    if (rowCount > 0) {
+        setCurrentIndex(QModelIndex());
+        selectRow(qMin(currentRow, rowCount - 1));
+    }
+    return ok;
+}

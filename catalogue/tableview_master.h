@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QTableView>
+
+class Delegate_Master;
+class HeaderView_Master;
+class MasterModel;
+class MySortFilterProxyModel;
+class QPrinter;
+
+// The table of the catalogue: sorting by several columns chosen with header
+// clicks (Ctrl adds a key) with numbered marks in the titles, selection of an
+// element by its ID, provider links, deletion of the selected elements and
+// printing of the selected rows over as many pages as they need.
+class TableView_Master : public QTableView
+{
+    Q_OBJECT
+
+public:
+    using SortKey = QPair<int, Qt::SortOrder>;
+
+    explicit TableView_Master(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+    void setItemDelegate(Delegate_Master *delegate);
+    void setHorizontalHeader(HeaderView_Master *header);
+
+    QList<SortKey> sortKeys() const { return m_sortKeys; }
+    QStringList labels() const { return m_labels; }
+
+    // Selects the element's row without selection signals; an unknown ID selects nothing.
+    void selectElement(const QVariant &elementId);
+    void selectRowSilently(int row);
+    // Deletes the selected elements in one transaction. On failure nothing is
+    // deleted, the failure is reported, and the table is reloaded.
+    bool deleteSelectedElements();
+
+    double scale() const { return m_scale; }
+    void updateSortMarks();
+
+signals:
+    void sortIndicatorChanged(int section, Qt::SortOrder order);
+
+public slots:
+    void onHeaderClicked(int section);
+    void initHeaderList();
+    void updateHeaderParamsList(const QStringList &parameterNames);
+    void openUrl(const QModelIndex &index);
+    void print(QPrinter *printer);
+    void setScale(int percent);
+
+protected:
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void selectRowWithoutSignals(int row);
+
+    MySortFilterProxyModel *m_proxy = nullptr;
+    MasterModel *m_master = nullptr;
+    Delegate_Master *m_delegate = nullptr;
+    HeaderView_Master *m_header = nullptr;
+    QStringList m_labels;
+    QList<SortKey> m_sortKeys;
+    double m_scale = 1.0;
+};

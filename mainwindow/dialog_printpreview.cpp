@@ -1,0 +1,42 @@
+#include "mainwindow/dialog_printpreview.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
+
+Dialog_PrintPreview::Dialog_PrintPreview(QPrinter *printer, double scale, QWidget *parent)
+    : QPrintPreviewDialog(printer, parent)
+    , m_scaleField(new QLineEdit(this))
+    , m_scalePercent(qRound(scale * 100))
+{
+    m_scaleField->setMaximumWidth(40);
+    m_scaleField->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    m_scaleField->setText(QString::number(scale * 100, 'g', 6));
+    auto *label = new QLabel(tr("Scale,%: "), this);
+
+    // The base dialog builds its own tool bar and preview widget; we extend the
+    // one and repaint through the other.
+    if (auto *toolBar = findChild<QToolBar *>()) {
+        toolBar->addSeparator();
+        toolBar->addWidget(label);
+        toolBar->addWidget(m_scaleField);
+    }
+    m_preview = findChild<QPrintPreviewWidget *>();
+
+    connect(m_scaleField, &QLineEdit::returnPressed, this, &Dialog_PrintPreview::setNewScale);
+}
+
+void Dialog_PrintPreview::setNewScale()
+{
+    bool ok = false;
+    const int percent = m_scaleField->text().trimmed().toInt(&ok, 10);
+    if (!ok || percent < minimumScale || percent > maximumScale) {
+        m_scaleField->setText(QString::number(m_scalePercent));
+        return;
+    }
+    m_scalePercent = percent;
+    emit scaleChanged(percent);
+    if (m_preview)
+        m_preview->updatePreview();
+}

@@ -1,0 +1,46 @@
+#include "app/globalsettings.h"
+#include "catalogue/headerview_master.h"
+#include "mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+#include "viewer/datasheetpreviewwindow.h"
+
+#include <QSettings>
+
+namespace {
+// Opened by relative name: the file lives in the working directory.
+const QString configFile = QStringLiteral("config.ini");
+} // namespace
+
+void MainWindow::readSettings()
+{
+    QSettings settings(configFile, QSettings::IniFormat);
+    const WindowSettings window = GlobalSettings::read(settings);
+    restoreGeometry(window.mainWindowGeometry);
+    restoreState(window.mainWindowState, 0);
+    ui->splitter_vertical->restoreState(GlobalSettings::splitterSizes);
+    ui->splitter_horizontal->restoreState(GlobalSettings::splitter2Sizes);
+    commonDataGeometry = window.commonDataGeometry;
+    commonDataSplitterSizes = window.commonDataSplitterSizes;
+}
+
+void MainWindow::writeSettings()
+{
+    // The viewer keeps its geometry when it is hidden; one still open now
+    // would otherwise lose a move made since it was shown.
+    if (previewWindow && previewWindow->isVisible())
+        GlobalSettings::previewGeometry = previewWindow->saveGeometry();
+
+    WindowSettings window;
+    window.mainWindowGeometry = saveGeometry();
+    window.mainWindowState = saveState(0);
+    window.commonDataGeometry = commonDataGeometry;
+    window.commonDataSplitterSizes = commonDataSplitterSizes;
+    window.elementsTableState = ui->tableView_elementsCommon->horizontalHeader()->saveState();
+    window.elementsParametersTableState = ui->tableView_elementsParameters->horizontalHeader()->saveState();
+    window.searchTableState = ui->tableView_search->horizontalHeader()->saveState();
+    window.splitterSizes = ui->splitter_vertical->saveState();
+    window.splitter2Sizes = ui->splitter_horizontal->saveState();
+
+    QSettings settings(configFile, QSettings::IniFormat);
+    GlobalSettings::write(settings, window);
+}

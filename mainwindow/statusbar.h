@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStatusBar>
+
+class QLabel;
+
+// The main window's status bar: how many elements the catalogue holds, how
+// many the tables show and how many are selected. It has no meta-object of its
+// own, so its texts share the translation context of QStatusBar.
+class StatusBar : public QStatusBar
+{
+public:
+    explicit StatusBar(QWidget *parent = nullptr);
+
+    // Note the order: shown before total, while the labels read total first.
+    void setCounts(int shown, int total, int selected);
+    void setSelectedCount(int selected);
+
+    QString totalText() const;
+    QString shownText() const;
+    QString selectedText() const;
+
+private:
+    QLabel *m_total;
+    QLabel *m_shown;
+    QLabel *m_selected;
+};

@@ -1,0 +1,279 @@
+#include "app/autobackup.h"
+#include "app/clock.h"
+#include "app/dialog_createbackup.h"
+#include "app/globalsettings.h"
+#include "app/sqltransaction.h"
+#include "tests/support/cataloguefixture.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/testmain.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+#include <private/qzipreader_p.h>
+
+namespace {
+
+const QDate today = QDate::currentDate();
+
+QString backupFolder(CatalogueFixture &c)
+{
+    return c.folders().programDir() + "/Backup";
+}
+
+QString automaticName()
+{
+    return "store_" + today.toString("dd_MM_yyyy") + ".zip";
+}
+
+void writeFile(const QString &path, const QByteArray &content, int ageInDays = 0)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    QVERIFY(file.flush()); // a later flush would set the time again
+    QVERIFY(file.setFileTime(QDateTime(today.addDays(-ageInDays), QTime(12, 0)),
+                             QFileDevice::FileModificationTime));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestAutoBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        GlobalSettings::backupDir = "%AppDir%/Backup";
+        GlobalSettings::backupPeriod = 7;
+        Clock::setSource([] { return QDateTime(today, QTime(12, 0)); });
+    }
+
+    void cleanup() { Clock::setSource({}); }
+
+    void automaticBackupWhenDue_data()
+    {
+        QTest::addColumn<QStringList>("existing"); // name:age in days; a name without ".zip" is a sub-folder
+        QTest::addColumn<bool>("due");
+        QTest::newRow("no backup folder yet") << QStringList() << true;
+        QTest::newRow("backup of today") << QStringList("old.zip:0") << false;
+        QTest::newRow("six days old") << QStringList("old.zip:6") << false;
+        QTest::newRow("seven days old") << QStringList("old.zip:7") << true;
+        QTest::newRow("newest is the older of two") << QStringList({"a.zip:12", "b.zip:7"}) << true;
+        QTest::newRow("sub-folder of today counts") << QStringList({"old.zip:10", "kept:0"}) << false;
+        QTest::newRow("other files do not count") << QStringList({"old.zip:8", "notes.txt:0"}) << true;
+    }
+
+    void automaticBackupWhenDue()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(bool, due);
+        CatalogueFixture c;
+        const QString folder = backupFolder(c);
+        for (const QString &entry : qAsConst(existing)) {
+            QVERIFY(QDir().mkpath(folder));
+            const QString name = entry.section(':', 0, 0);
+            if (name.contains('.'))
+                writeFile(folder + '/' + name, "old", entry.section(':', 1).toInt());
+            else
+                QVERIFY(QDir(folder).mkdir(name)); // modified now, that is today
+        }
+
+        ScriptedPrompts prompts;
+        QVERIFY(AutoBackup(QString()).checkBackup());
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(QFileInfo::exists(folder + '/' + automaticName()), due);
+        QCOMPARE(entries(folder).size(), existing.size() + (due ? 1 : 0));
+    }
+
+    void archiveHoldsAConsistentSnapshot()
+    {
+        CatalogueFixture c;
+        c.fillSample();
+        const QString folder = backupFolder(c);
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + "/mine.zip", "an older archive of the same name");
+
+        // Neither a transaction in progress nor an unfinished statement of the
+        // program's connection may end up in or block the backup.
+        SqlTransaction pending;
+        QVERIFY(c.exec("INSERT INTO Category (Name) VALUES ('uncommitted')"));
+        QSqlQuery unfinished(c.db());
+        QVERIFY(unfinished.exec("SELECT ID FROM elements"));
+        QVERIFY(unfinished.next());
+
+        ScriptedPrompts prompts;
+        QVERIFY(AutoBackup("mine").checkBackup());
+        VERIFY_PROMPTS(prompts);
+        unfinished.finish();
+        pending.rollback();
+        QCOMPARE(entries(folder), QStringList("mine.zip"));
+
+        QZipReader reader(folder + "/mine.zip");
+        QCOMPARE(reader.status(), QZipReader::NoError);
+        const QVector<QZipReader::FileInfo> files = reader.fileInfoList();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.first().filePath, QStringLiteral("store.sqlite"));
+        const QString extracted = c.folders().path("extracted.sqlite");
+        writeFile(extracted, reader.fileData("store.sqlite"));
+
+        QStringList backedUp;
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "copy");
+            copy.setDatabaseName(extracted);
+            QVERIFY(copy.open());
+            QSqlQuery check(copy);
+            QVERIFY(check.exec("PRAGMA integrity_check"));
+            QVERIFY(check.next());
+            QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+            check.finish();
+            backedUp = CatalogueFixture::dump(copy);
+            copy.close();
+        }
+        QSqlDatabase::removeDatabase("copy");
+        QCOMPARE(backedUp, CatalogueFixture::dump());
+        QVERIFY(backedUp.filter("uncommitted").isEmpty());
+        QVERIFY(!backedUp.filter("elements: ").isEmpty());
+    }
+
+    void failedBackupLeavesNoArchive_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("databaseGone");
+        QTest::newRow("target cannot be written") << "blocked" << false;
+        QTest::newRow("database cannot be read") << "fresh" << true;
+    }
+
+    void failedBackupLeavesNoArchive()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, databaseGone);
+        CatalogueFixture c;
+        const QString folder = backupFolder(c);
+        QVERIFY(QDir().mkpath(folder + "/blocked.zip"));
+        writeFile(folder + "/old.zip", "older archive", 3);
+        if (databaseGone)
+            QVERIFY(QFile::rename(c.folders().databasePath(), c.folders().path("elsewhere.sqlite")));
+        const QStringList before = entries(folder);
+
+        ScriptedPrompts prompts;
+        prompts.expectMessage(QMessageBox::Warning, "Error creating backup!");
+        QVERIFY(!AutoBackup(name).checkBackup());
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(prompts.messages().first().text, QStringLiteral("Error creating backup!"));
+
+        QCOMPARE(entries(folder), before);
+        QCOMPARE(readFile(folder + "/old.zip"), QByteArray("older archive"));
+        QVERIFY(QString::fromUtf8(readFile("Error.log")).contains("AutoBackup::createBackup()"));
+    }
+
+    void nameOutsideTheFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent folder") << "../escaped";
+        QTest::newRow("slash") << "sub/name";
+        QTest::newRow("backslash") << "sub\\name";
+    }
+
+    void nameOutsideTheFolderIsRefused()
+    {
+        QFETCH(QString, name);
+        CatalogueFixture c;
+        ScriptedPrompts prompts;
+        prompts.expectMessage(QMessageBox::Warning, "Error creating backup!");
+        QVERIFY(!AutoBackup(name).checkBackup());
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(entries(backupFolder(c)), QStringList());
+        QCOMPARE(entries(c.folders().programDir()), QStringList({"Backup", "Base"}));
+    }
+
+    void folderThatCannotBeCreatedIsNamed()
+    {
+        CatalogueFixture c;
+        GlobalSettings::backupDir = "%AppDir%/missing/Backup";
+        ScriptedPrompts prompts;
+        prompts.expectMessage(QMessageBox::Warning,
+                              "Error creating backup! Can't create backup the specified path:\n" +
+                                  c.folders().programDir() + "/missing/Backup");
+        QVERIFY(!AutoBackup(QString()).checkBackup());
+        VERIFY_PROMPTS(prompts);
+    }
+
+    void dialogMakesTheNamedBackupInTheSettingsFolder()
+    {
+        CatalogueFixture c;
+        Dialog_CreateBackup dialog;
+        auto *name = dialog.findChild<QLineEdit *>("lineEdit_name");
+        auto *path = dialog.findChild<QLineEdit *>("lineEdit_backupPath");
+        QCOMPARE(name->text(), "store_manual_" + today.toString("dd_MM_yyyy") + "_12_00_00");
+        QCOMPARE(path->text(), backupFolder(c));
+
+        path->setText(c.folders().path("elsewhere"));
+        name->setText("before update");
+        ScriptedPrompts prompts;
+        dialog.findChild<QPushButton *>("pushButton_create")->click();
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(entries(backupFolder(c)), QStringList("before update.zip"));
+        QVERIFY(!QFileInfo::exists(c.folders().path("elsewhere")));
+
+        // The manual backup is today's newest: no automatic one follows.
+        QVERIFY(AutoBackup(QString()).checkBackup());
+        QCOMPARE(entries(backupFolder(c)), QStringList("before update.zip"));
+    }
+
+    void dialogWithEmptyNameFollowsTheAutomaticRule_data()
+    {
+        QTest::addColumn<int>("newestAge");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("recent backup") << 2 << false;
+        QTest::newRow("backup due") << 7 << true;
+    }
+
+    void dialogWithEmptyNameFollowsTheAutomaticRule()
+    {
+        QFETCH(int, newestAge);
+        QFETCH(bool, due);
+        CatalogueFixture c;
+        QVERIFY(QDir().mkpath(backupFolder(c)));
+        writeFile(backupFolder(c) + "/old.zip", "old", newestAge);
+        Dialog_CreateBackup dialog;
+        dialog.findChild<QLineEdit *>("lineEdit_name")->setText("  ");
+        ScriptedPrompts prompts;
+        dialog.findChild<QPushButton *>("pushButton_create")->click();
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(QFileInfo::exists(backupFolder(c) + '/' + automaticName()), due);
+    }
+
+    void dialogKeepsAnUnsafeNameForCorrection()
+    {
+        CatalogueFixture c;
+        Dialog_CreateBackup dialog;
+        dialog.show();
+        dialog.findChild<QLineEdit *>("lineEdit_name")->setText("../up");
+        ScriptedPrompts prompts;
+        prompts.expectMessage(QMessageBox::Warning, "may not contain");
+        dialog.findChild<QPushButton *>("pushButton_create")->click();
+        VERIFY_PROMPTS(prompts);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(entries(c.folders().programDir()), QStringList("Base"));
+    }
+};
+
+TRELVIK_TEST_MAIN(TestAutoBackup)
+#include "tst_autobackup.moc"

@@ -1,0 +1,210 @@
+#include "app/globalsettings.h"
+#include "catalogue/catalogueroles.h"
+#include "catalogue/delegate_master.h"
+#include "catalogue/doublespinbox_nullable.h"
+#include "catalogue/mastermodel.h"
+#include "catalogue/mysortfilterproxymodel.h"
+#include "catalogue/parametereditor.h"
+#include "catalogue/qtooltipper.h"
+#include "catalogue/tableview_master.h"
+#include "mainwindow/treewidget_editable.h"
+#include "tests/support/cataloguefixture.h"
+#include "tests/support/testmain.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHelpEvent>
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlRelation>
+#include <QStandardItemModel>
+#include <QToolTip>
+
+class TestDelegateMaster : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Table
+    {
+        MasterModel model;
+        MySortFilterProxyModel proxy;
+        TableView_Master view;
+        Delegate_Master *delegate = nullptr;
+    };
+
+    CatalogueFixture c;
+    TreeWidget_Editable locations;
+
+    void build(Table &t, const QVariantList &categories)
+    {
+        t.model.setLocationTree(&locations);
+        for (const auto &[column, table] : {std::pair<int, const char *>{Catalogue::UnitTextColumn, "Units"},
+                                            {Catalogue::PackageColumn, "Packages"},
+                                            {Catalogue::ProviderColumn, "Providers"}})
+            t.model.setRelation(column, QSqlRelation(QLatin1String(table), QStringLiteral("ID"), QStringLiteral("Name")));
+        QVERIFY(t.model.selectByCategories(categories));
+        t.proxy.setSourceModel(&t.model);
+        t.view.setModel(&t.proxy);
+        t.delegate = new Delegate_Master(&t.view);
+        t.delegate->setNameColumn(Catalogue::NameColumn);
+        t.delegate->setDatasheetColumn(Catalogue::DatasheetColumn);
+        t.delegate->setProviderColumn(Catalogue::ProviderColumn);
+        t.delegate->setPackageColumn(Catalogue::PackageColumn);
+        t.delegate->setLocationColumn(Catalogue::LocationColumn);
+        t.view.setItemDelegate(t.delegate);
+        t.view.viewport()->installEventFilter(new QToolTipper(&t.view));
+        t.view.resize(1200, 400);
+        t.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.view));
+    }
+
+    int viewRow(Table &t, int elementId)
+    {
+        return t.proxy.mapFromSource(t.model.index(t.model.rowOfId(elementId), 0)).row();
+    }
+
+    QString toolTipAt(Table &t, int row, int column, int x)
+    {
+        // A hidden tooltip lingers for a moment: wait until it is gone.
+        QToolTip::hideText();
+        for (int i = 0; i < 100 && QToolTip::isVisible(); ++i)
+            QTest::qWait(20);
+        const QRect cell = t.view.visualRect(t.proxy.index(row, column));
+        const QPoint local(cell.left() + x, cell.center().y());
+        QHelpEvent event(QEvent::ToolTip, local, t.view.viewport()->mapToGlobal(local));
+        QApplication::sendEvent(t.view.viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(c.isOpen());
+        c.fillSample();
+        QVERIFY(locations.loadTree(QStringLiteral("Location")));
+        GlobalSettings::defaultFolderDatasheet = QStringLiteral("%AppDir%/Datasheet");
+        GlobalSettings::defaultFolderPreview = QStringLiteral("%AppDir%/Preview");
+        GlobalSettings::defaultFolderImagesPackage = QStringLiteral("%AppDir%/Images_Package");
+    }
+
+    void documentButtonClicks_data()
+    {
+        QTest::addColumn<QString>("datasheets");
+        QTest::addColumn<int>("single");
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("two names") << "a.pdf;b.pdf" << 0 << QStringList({"a.pdf", "b.pdf"});
+        QTest::newRow("one name") << "a.pdf" << 1 << QStringList();
+        QTest::newRow("a trailing separator counts") << "a.pdf;" << 0 << QStringList({"a.pdf", ""});
+        QTest::newRow("none: no button") << "" << 0 << QStringList();
+    }
+    void documentButtonClicks()
+    {
+        QFETCH(QString, datasheets);
+        QFETCH(int, single);
+        QFETCH(QStringList, list);
+        QVERIFY(c.exec("UPDATE elements SET Datasheet = ? WHERE ID = ?",
+                       {datasheets.isEmpty() ? QVariant() : QVariant(datasheets), c.elements[0]}));
+        Table t;
+        build(t, {c.catSmdResistors});
+        QSignalSpy one(t.delegate, &Delegate_Master::documentClicked);
+        QSignalSpy several(t.delegate, &Delegate_Master::documentListClicked);
+        const QRect cell = t.view.visualRect(t.proxy.index(viewRow(t, c.elements[0]), Catalogue::NameColumn));
+        QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 8, cell.center().y()));
+        QCOMPARE(one.count(), single);
+        if (single)
+            QCOMPARE(one.first().first().toString(), datasheets);
+        QCOMPARE(several.count(), list.isEmpty() ? 0 : 1);
+        if (!list.isEmpty())
+            QCOMPARE(several.first().first().toStringList(), list);
+        // Beyond the button zone nothing is reported.
+        QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 40, cell.center().y()));
+        QCOMPARE(one.count() + several.count(), single + (list.isEmpty() ? 0 : 1));
+    }
+
+    void clearingACellStoresNullAndDropsItsUnit()
+    {
+        Table t;
+        build(t, {c.catSmdResistors});
+        const int row = viewRow(t, c.elements[0]);
+        const QModelIndex cell = t.proxy.index(row, Catalogue::FirstParameterColumn); // resistance, 4.7 kOhm
+        t.view.setCurrentIndex(cell);
+        t.view.edit(cell);
+        auto *editor = t.view.findChild<ParameterEditor *>();
+        QVERIFY(editor);
+        auto *field = editor->findChild<DoubleSpinBox_Nullable *>();
+        QTest::mouseClick(field->findChild<QPushButton *>(), Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!t.view.findChild<ParameterEditor *>()); // the commit is queued
+        QVERIFY(c.scalar(QStringLiteral("SELECT Parameter_%1 FROM Parameters WHERE Element_ID = ?").arg(c.parResistance),
+                         {c.elements[0]}).isNull());
+        QCOMPARE(c.scalar("SELECT ParamID_UnitID FROM Parameters WHERE Element_ID = ?", {c.elements[0]}).toString(),
+                 QString());
+        QVERIFY(!t.model.parameterUnit(t.model.rowOfId(c.elements[0]), Catalogue::FirstParameterColumn).isValid());
+    }
+
+    void anUntouchedEditorWritesNothing()
+    {
+        QVERIFY(c.exec(QStringLiteral("UPDATE Parameters SET Parameter_%1 = 0.0004 WHERE Element_ID = ?").arg(c.parPower),
+                       {c.elements[1]}));
+        Table t;
+        build(t, {c.catThtResistors});
+        const QModelIndex cell = t.proxy.index(viewRow(t, c.elements[1]), Catalogue::FirstParameterColumn + 1);
+        t.view.edit(cell);
+        auto *editor = t.view.findChild<ParameterEditor *>();
+        QVERIFY(editor);
+        QTest::keyClick(editor->findChild<DoubleSpinBox_Nullable *>(), Qt::Key_Return);
+        QTRY_VERIFY(!t.view.findChild<ParameterEditor *>());
+        QCOMPARE(c.scalar(QStringLiteral("SELECT Parameter_%1 FROM Parameters WHERE Element_ID = ?").arg(c.parPower),
+                          {c.elements[1]}).toDouble(), 0.0004);
+    }
+
+    void mapperWritesNullForTheEmptyEntry()
+    {
+        Table t;
+        build(t, {c.catSmdResistors});
+        // The element dialog's mapper hands its package combo to a delegate that
+        // sits in no table.
+        Delegate_Master mapperDelegate;
+        QStandardItemModel packages;
+        packages.appendRow(new QStandardItem(QString()));
+        packages.appendRow(new QStandardItem(QString::number(c.pkg0805)));
+        QComboBox combo;
+        combo.setModel(&packages);
+        combo.setCurrentIndex(0);
+        const QModelIndex index = t.model.index(t.model.rowOfId(c.elements[0]), Catalogue::PackageColumn);
+        mapperDelegate.setModelData(&combo, &t.model, index);
+        const QVariant written = index.data(Qt::EditRole);
+        QVERIFY2(written.isNull(), qPrintable(written.toString()));
+    }
+
+    void toolTips()
+    {
+        const QString packageImage = c.folders().programDir() + QStringLiteral("/Images_Package/it's <0805>.png");
+        QVERIFY(QDir().mkpath(c.folders().programDir() + QStringLiteral("/Images_Package")));
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(packageImage));
+        QVERIFY(c.exec("UPDATE Packages SET Image = ? WHERE ID = ?", {QStringLiteral("it's <0805>.png"), c.pkg0805}));
+        QVERIFY(c.exec("UPDATE elements SET Preview = 'missing.png', Description = ? WHERE ID = ?",
+                       {QStringLiteral("<b>a very long description that cannot fit</b>"), c.elements[0]}));
+        Table t;
+        build(t, {c.catSmdResistors});
+        const int row = viewRow(t, c.elements[0]);
+
+        const QString package = toolTipAt(t, row, Catalogue::PackageColumn, 8);
+        QVERIFY2(package.startsWith(QStringLiteral("<img src=")), qPrintable(package));
+        QVERIFY(!package.contains(QStringLiteral("<0805>")));
+        QVERIFY(toolTipAt(t, row, Catalogue::NameColumn, 30).isEmpty()); // the preview file is missing
+
+        t.view.setColumnWidth(Catalogue::DescriptionColumn, 40);
+        const QString text = toolTipAt(t, row, Catalogue::DescriptionColumn, 20);
+        QVERIFY2(text.contains(QStringLiteral("&lt;b&gt;")), qPrintable(text));
+        t.view.setColumnWidth(Catalogue::DescriptionColumn, 900);
+        QVERIFY(toolTipAt(t, row, Catalogue::DescriptionColumn, 20).isEmpty());
+    }
+};
+
+TRELVIK_TEST_MAIN(TestDelegateMaster)
+#include "tst_delegate_master.moc"

@@ -1,0 +1,262 @@
+#include "catalogue/catalogueroles.h"
+#include "catalogue/filteredit.h"
+#include "catalogue/headerview_master.h"
+#include "catalogue/mastermodel.h"
+#include "catalogue/mysortfilterproxymodel.h"
+#include "catalogue/plaintextedit_renamer.h"
+#include "catalogue/tableview_master.h"
+#include "mainwindow/treewidget_editable.h"
+#include "tests/support/cataloguefixture.h"
+#include "tests/support/scriptedprompts.h"
+#include "reference/sqlquerymodel_units.h"
+#include "tests/support/testmain.h"
+
+#include <QSqlRelation>
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+// A parameters table as the main window builds it: model, proxy, view and header.
+class TestHeaderViewMaster : public QObject
+{
+    Q_OBJECT
+
+private:
+    CatalogueFixture c;
+    TreeWidget_Editable locations;
+    int category = 0;
+    QList<int> parameters;
+    int volt = 0, millivolt = 0;
+
+    struct Table
+    {
+        MasterModel model;
+        MySortFilterProxyModel proxy;
+        TableView_Master view;
+        HeaderView_Master *header = nullptr;
+    };
+
+    void build(Table &t)
+    {
+        t.model.setLocationTree(&locations);
+        t.model.setRelation(Catalogue::UnitTextColumn, QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.selectNone();
+        t.model.setDefaultHeaders();
+        t.proxy.setSourceModel(&t.model);
+        t.view.setModel(&t.proxy);
+        t.header = new HeaderView_Master(&t.view);
+        t.view.setHorizontalHeader(t.header);
+        t.header->setModel(&t.proxy);
+        QVERIFY(t.model.selectByCategories({category}));
+        t.header->generateFilters(t.model.parameterCount());
+        t.view.initHeaderList();
+        t.view.resize(900, 400);
+        t.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.view));
+    }
+
+    static QWidget *editorOf(HeaderView_Master *header, int index)
+    {
+        QList<QWidget *> containers;
+        for (QComboBox *combo : header->findChildren<QComboBox *>(QStringLiteral("comboOper")))
+            containers << combo->parentWidget();
+        std::sort(containers.begin(), containers.end(), [](QWidget *a, QWidget *b) {
+            return a->findChild<QComboBox *>()->property("column").toInt()
+                   < b->findChild<QComboBox *>()->property("column").toInt();
+        });
+        return containers.value(index);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(c.isOpen());
+        category = c.addCategory(QStringLiteral("Supplies"));
+        volt = c.addUnit(QStringLiteral("V"), QVariant(), 0, 1);
+        millivolt = c.addUnit(QStringLiteral("mV"), volt, -3, 2);
+        for (const char *name : {"Voltage", "Ripple", "Current"}) {
+            const int p = c.addParameter(QLatin1String(name));
+            c.linkCategoryParameter(category, p);
+            parameters << p;
+        }
+        c.linkParameterUnit(parameters[0], volt);
+        c.linkParameterUnit(parameters[0], millivolt);
+        for (int i = 0; i < 4; ++i) {
+            const int e = c.addElement({QStringLiteral("PSU %1").arg(i), category, QVariant(), i});
+            c.setValue(e, parameters[0], 2.0 + i, volt);
+        }
+        QVERIFY(locations.loadTree(QStringLiteral("Location")));
+    }
+
+    void filterEditorsFeedTheProxy()
+    {
+        Table t;
+        build(t);
+        QCOMPARE(t.header->filterCount(), 3);
+        QSignalSpy sent(t.header, &HeaderView_Master::filterChanged);
+        connect(t.header, &HeaderView_Master::filterChanged, &t.proxy, &MySortFilterProxyModel::setFilter);
+
+        QWidget *editor = editorOf(t.header, 0);
+        auto *value = editor->findChild<FilterEdit *>();
+        auto *operators = editor->findChild<QComboBox *>(QStringLiteral("comboOper"));
+        auto *units = editor->findChild<QComboBox *>(QStringLiteral("comboUnits"));
+        QCOMPARE(units->count(), 3); // the empty entry, V, mV
+
+        operators->setCurrentIndex(2); // ">"
+        QCOMPARE(t.proxy.rowCount(), 4); // an empty value and no unit is no filter
+        value->setText(QStringLiteral("3,5"));
+        QTest::keyClick(value, Qt::Key_Return);
+        const FILTER_DATA sentFilter = sent.last().at(1).value<FILTER_DATA>();
+        QCOMPARE(sent.last().at(0).toInt(), Catalogue::FirstParameterColumn);
+        QCOMPARE(sentFilter.condition, 2);
+        QCOMPARE(sentFilter.value.toString(), QStringLiteral("3.5"));
+        QVERIFY(!sentFilter.unitID.isValid());
+        QVERIFY(!sentFilter.factor.isValid());
+        QCOMPARE(t.proxy.rowCount(), 2);
+
+        units->setCurrentIndex(2); // mV: 3.5 mV is below every value
+        QCOMPARE(sent.last().at(1).value<FILTER_DATA>().factor.toInt(), -3);
+        QCOMPARE(t.proxy.rowCount(), 4);
+        units->setCurrentIndex(0);
+        QVERIFY(!sent.last().at(1).value<FILTER_DATA>().unitID.isValid());
+        QCOMPARE(t.proxy.rowCount(), 2);
+
+        QTest::mouseClick(value->findChild<QPushButton *>(), Qt::LeftButton);
+        QVERIFY(value->text().isEmpty());
+        QCOMPARE(t.proxy.rowCount(), 4);
+        QVERIFY(t.proxy.filters().isEmpty());
+    }
+
+    void sectionsWithoutParameterGetOnlyTheEmptyUnit()
+    {
+        Table t;
+        build(t);
+        ScriptedPrompts prompts; // no error box for a section without a parameter
+        SqlQueryModel_Units units;
+        t.header->loadUnits(Catalogue::NameColumn, &units);
+        QCOMPARE(units.rowCount(), 1);
+        VERIFY_PROMPTS(prompts);
+    }
+
+    void stripHeightAndEditorsFollowScrolling()
+    {
+        Table t;
+        build(t);
+        QHeaderView plain(Qt::Horizontal);
+        plain.setStyleSheet(t.header->styleSheet());
+        plain.setModel(&t.proxy);
+        QWidget *editor = editorOf(t.header, 1);
+        QCOMPARE(t.header->sizeHint().height(),
+                 plain.sizeHint().height() + 13 + editor->sizeHint().height());
+        const int section = Catalogue::FirstParameterColumn + 1;
+        QCOMPARE(editor->x(), t.header->sectionViewportPosition(section) - 1);
+        t.view.horizontalScrollBar()->setValue(t.view.horizontalScrollBar()->maximum());
+        QCOMPARE(editor->x(), t.header->sectionViewportPosition(section) - 1);
+
+        t.header->generateFilters(0);
+        QCOMPARE(t.header->sizeHint().height(), plain.sizeHint().height() + 13);
+    }
+
+    void parameterAndCommonSectionsStayApart()
+    {
+        Table t;
+        build(t);
+        QSignalSpy moved(t.header, &HeaderView_Master::parametersSequenceChanged);
+        const int p0 = Catalogue::FirstParameterColumn;
+
+        auto drag = [&](int from, int to) {
+            QWidget *viewport = t.header->viewport();
+            const int y = 5;
+            const QPoint start(t.header->sectionViewportPosition(from) + t.header->sectionSize(from) / 2, y);
+            // The left quarter of the target: a drop there lands before it.
+            const QPoint end(t.header->sectionViewportPosition(to) + t.header->sectionSize(to) / 4, y);
+            QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
+            QMouseEvent move(QEvent::MouseMove, end, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+            QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, end);
+        };
+        // Every section in sight, so that the mouse can reach it.
+        for (int section = 0; section < t.header->count(); ++section)
+            t.header->resizeSection(section, 40);
+        drag(p0 + 1, Catalogue::NameColumn);
+        QCOMPARE(t.header->visualIndex(p0 + 1), p0 + 1);
+        drag(Catalogue::NameColumn, p0);
+        QCOMPARE(t.header->visualIndex(Catalogue::NameColumn), int(Catalogue::NameColumn));
+        QCOMPARE(moved.count(), 0);
+
+        // The same drag within the parameter sections does move, and says so.
+        drag(p0 + 1, p0);
+        QCOMPARE(t.header->visualIndex(p0 + 1), p0);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.last().at(0).toInt(), p0 + 1);
+        t.header->moveSection(t.header->visualIndex(Catalogue::MarkingColumn), 1);
+        QCOMPARE(moved.count(), 1);
+
+        // A resize at the border still works.
+        const int before = t.header->sectionSize(15);
+        t.header->resizeSection(15, before + 30);
+        QCOMPARE(t.header->sectionSize(15), before + 30);
+    }
+
+    void renamingStoresTheRightColumn()
+    {
+        Table t;
+        build(t);
+        // The menu is asked for over the Marking column; the menu itself may
+        // open far from it, near the screen's edge.
+        const QPoint over(t.header->sectionViewportPosition(Catalogue::MarkingColumn) + 5, 5);
+        emit t.header->customContextMenuRequested(over);
+        QMenu menu;
+        QAction *rename = menu.addAction(QStringLiteral("Rename column"));
+        connect(rename, &QAction::triggered, t.header, &HeaderView_Master::showEditor);
+        menu.move(5000, 5000);
+        rename->trigger();
+
+        auto *editor = t.header->findChild<PlainTextEdit_Renamer *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("Marking"));
+        editor->setPlainText(QStringLiteral("Part\nmarking"));
+        emit editor->lostFocus();
+        QCOMPARE(t.model.headerData(Catalogue::MarkingColumn, Qt::Horizontal).toString(),
+                 QStringLiteral("Part\nmarking"));
+        QCOMPARE(c.scalar("SELECT Column_Name FROM Column_Names WHERE Column_Number = ?",
+                          {int(Catalogue::MarkingColumn)}).toString(),
+                 QStringLiteral("Part\nmarking"));
+        QCOMPARE(t.view.labels().at(Catalogue::MarkingColumn), QStringLiteral("Part\nmarking"));
+
+        emit t.header->customContextMenuRequested(
+            QPoint(t.header->sectionViewportPosition(Catalogue::NameColumn) + 5, 5));
+        rename->trigger();
+        QApplication::processEvents();
+        editor = t.header->findChildren<PlainTextEdit_Renamer *>().last();
+        editor->setPlainText(QStringLiteral("never"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Column_Names WHERE Column_Number = ?",
+                          {int(Catalogue::NameColumn)}).toInt(), 0);
+        QCOMPARE(t.model.headerData(Catalogue::NameColumn, Qt::Horizontal).toString(), QStringLiteral("Name"));
+        QVERIFY(c.exec("DELETE FROM Column_Names"));
+        t.model.resetColumnName(Catalogue::MarkingColumn);
+    }
+
+    void hiddenSectionsSurviveAReload()
+    {
+        Table t;
+        build(t);
+        t.header->hideSectionListed(Catalogue::DescriptionColumn);
+        QVERIFY(t.model.selectByCategories({category}));
+        t.header->hideListedSections();
+        QVERIFY(t.header->isSectionHidden(Catalogue::DescriptionColumn));
+        QVERIFY(!t.header->visibleSections().contains(Catalogue::DescriptionColumn));
+        t.header->setVisibleSections({2, 3});
+        QVERIFY(t.header->isSectionHidden(Catalogue::QuantityColumn));
+        QVERIFY(!t.header->isSectionHidden(Catalogue::FirstParameterColumn));
+        QCOMPARE(t.header->visibleSections(), QList<int>({2, 3}));
+    }
+};
+
+TRELVIK_TEST_MAIN(TestHeaderViewMaster)
+#include "tst_headerview_master.moc"

@@ -1,0 +1,249 @@
+#include "catalogue/catalogueroles.h"
+#include "catalogue/delegate_master.h"
+#include "catalogue/headerview_master.h"
+#include "catalogue/mastermodel.h"
+#include "catalogue/mysortfilterproxymodel.h"
+#include "catalogue/tableview_master.h"
+#include "mainwindow/treewidget_editable.h"
+#include "tests/support/cataloguefixture.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/testmain.h"
+
+#include <QSqlRelation>
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QUrl>
+
+// Receives the addresses the view hands to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class TestTableViewMaster : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Table
+    {
+        MasterModel model;
+        MySortFilterProxyModel proxy;
+        TableView_Master view;
+        HeaderView_Master *header = nullptr;
+        Delegate_Master *delegate = nullptr;
+    };
+
+    CatalogueFixture c;
+    TreeWidget_Editable locations;
+
+    void build(Table &t)
+    {
+        t.model.setLocationTree(&locations);
+        t.model.setRelation(Catalogue::UnitTextColumn, QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.setRelation(Catalogue::PackageColumn, QSqlRelation(QStringLiteral("Packages"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.setRelation(Catalogue::ProviderColumn, QSqlRelation(QStringLiteral("Providers"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.selectNone();
+        t.model.setDefaultHeaders();
+        t.proxy.setSourceModel(&t.model);
+        t.proxy.setDynamicSortFilter(true);
+        t.view.setModel(&t.proxy);
+        t.header = new HeaderView_Master(&t.view);
+        t.view.setHorizontalHeader(t.header);
+        t.delegate = new Delegate_Master(&t.view);
+        t.view.setItemDelegate(t.delegate);
+        connect(t.header, &QHeaderView::sectionClicked, &t.view, &TableView_Master::onHeaderClicked);
+        QVERIFY(t.model.selectByCategories({c.catResistors, c.catSmdResistors, c.catThtResistors, c.catCapacitors}));
+        t.view.initHeaderList();
+        t.view.resize(1000, 500);
+        t.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.view));
+    }
+
+    void clickHeader(Table &t, int section, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QPoint point(t.header->sectionViewportPosition(section) + t.header->sectionSize(section) / 2, 8);
+        QTest::mouseClick(t.header->viewport(), Qt::LeftButton, modifiers, point);
+    }
+
+    static QStringList column(const QAbstractItemModel &model, int column)
+    {
+        QStringList result;
+        for (int row = 0; row < model.rowCount(); ++row)
+            result << model.index(row, column).data().toString();
+        return result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(c.isOpen());
+        c.fillSample();
+        // Two elements of the same name, to see the second key at work.
+        c.addElement({QStringLiteral("C 100n"), c.catCapacitors, c.locDrawer2, 7});
+        QVERIFY(locations.loadTree(QStringLiteral("Location")));
+    }
+
+    void ctrlClicksBuildNumberedKeys()
+    {
+        Table t;
+        build(t);
+        const QString up(QChar(0x2191)), down(QChar(0x2193));
+        auto title = [&](int section) { return t.model.headerData(section, Qt::Horizontal).toString(); };
+
+        clickHeader(t, Catalogue::NameColumn);
+        clickHeader(t, Catalogue::QuantityColumn, Qt::ControlModifier);
+        QCOMPARE(title(Catalogue::NameColumn), QStringLiteral("Name ") + up + "(1)");
+        QCOMPARE(title(Catalogue::QuantityColumn), QStringLiteral("Quantity ") + up + "(2)");
+        QCOMPARE(column(t.proxy, Catalogue::NameColumn),
+                 QStringList({"C 100n", "C 100n", "C 10u", "R 100", "R 4.7k"}));
+        QCOMPARE(column(t.proxy, Catalogue::QuantityColumn), QStringList({"7", "50", "0", "3", "100"}));
+
+        // The last key again: its direction follows the header's flipped indicator.
+        clickHeader(t, Catalogue::QuantityColumn, Qt::ControlModifier);
+        QCOMPARE(title(Catalogue::QuantityColumn), QStringLiteral("Quantity ") + down + "(2)");
+        QCOMPARE(column(t.proxy, Catalogue::QuantityColumn).mid(0, 2), QStringList({"50", "7"}));
+
+        // A key that is not the last moves to the end, ascending.
+        clickHeader(t, Catalogue::NameColumn, Qt::ControlModifier);
+        QCOMPARE(title(Catalogue::QuantityColumn), QStringLiteral("Quantity ") + down + "(1)");
+        QCOMPARE(title(Catalogue::NameColumn), QStringLiteral("Name ") + up + "(2)");
+        QCOMPARE(column(t.proxy, Catalogue::QuantityColumn).first(), QStringLiteral("100"));
+
+        // A plain click leaves one key, and reloading never doubles a mark.
+        clickHeader(t, Catalogue::MarkingColumn);
+        QCOMPARE(t.view.sortKeys().size(), 1);
+        QCOMPARE(title(Catalogue::NameColumn), QStringLiteral("Name"));
+        QVERIFY(t.model.selectByCategories({c.catCapacitors}));
+        clickHeader(t, Catalogue::MarkingColumn);
+        QCOMPARE(title(Catalogue::MarkingColumn), QStringLiteral("Marking ") + down + "(1)");
+    }
+
+    void selectingByIdIsSilent()
+    {
+        Table t;
+        build(t);
+        QSignalSpy changed(t.view.selectionModel(), &QItemSelectionModel::currentRowChanged);
+        t.view.selectElement(c.elements[2]);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(t.proxy.index(t.view.currentIndex().row(), 0).data().toInt(), c.elements[2]);
+        t.view.selectElement(99999); // unknown: nothing changes
+        QCOMPARE(t.proxy.index(t.view.currentIndex().row(), 0).data().toInt(), c.elements[2]);
+        t.view.selectRowSilently(0);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(t.view.currentIndex().row(), 0);
+    }
+
+    void providerLinksOpenOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("https") << "https://shop.example/x" << "https://shop.example/x";
+        QTest::newRow("bare host") << "www.example.com" << "http://www.example.com";
+        QTest::newRow("local file") << "file:///etc/passwd" << "";
+        QTest::newRow("absolute path") << "/usr/bin/xterm" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void providerLinksOpenOnlyWebAddresses()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, opened);
+        QVERIFY(c.exec("UPDATE Providers SET Link = ? WHERE ID = ?", {link, c.provShop}));
+        Table t;
+        build(t);
+        UrlCatcher catcher;
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
+        const int row = t.proxy.mapFromSource(t.model.index(t.model.rowOfId(c.elements[0]), 0)).row();
+        t.view.openUrl(t.proxy.index(row, Catalogue::ProviderColumn));
+        t.view.openUrl(t.proxy.index(row, Catalogue::NameColumn)); // never opens anything
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+        QCOMPARE(catcher.opened.size(), opened.isEmpty() ? 0 : 1);
+        if (!opened.isEmpty())
+            QCOMPARE(catcher.opened.first(), QUrl(opened));
+    }
+
+    void deletionIsAllOrNothing()
+    {
+        Table t;
+        build(t);
+        const int before = c.scalar("SELECT COUNT(*) FROM elements").toInt();
+        QVERIFY(c.exec("CREATE TRIGGER refuse BEFORE DELETE ON elements WHEN OLD.Name = 'R 100' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        t.view.selectAll();
+        ScriptedPrompts prompts;
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("refused"));
+        QVERIFY(!t.view.deleteSelectedElements());
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM elements").toInt(), before);
+        QCOMPARE(t.proxy.rowCount(), before);
+        QVERIFY(c.exec("DROP TRIGGER refuse"));
+
+        // The last two rows go with their parameter rows; the new last row is selected.
+        const int last = t.proxy.rowCount() - 1;
+        t.view.clearSelection();
+        t.view.setCurrentIndex(t.proxy.index(last, 1));
+        t.view.selectionModel()->select(t.proxy.index(last - 1, 1),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        t.view.selectionModel()->select(t.proxy.index(last, 1),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const QVariant goneId = t.proxy.index(last, 0).data();
+        QVERIFY(t.view.deleteSelectedElements());
+        QCOMPARE(t.proxy.rowCount(), before - 2);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Parameters WHERE Element_ID = ?", {goneId}).toInt(), 0);
+        QCOMPARE(t.view.selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(t.view.selectionModel()->selectedRows().first().row(), before - 3);
+    }
+
+    void printingCountsPages_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("100 %") << 100 << 2;
+        QTest::newRow("50 %") << 50 << 1;
+        QTest::newRow("0 is ignored") << 0 << 2;
+    }
+    void printingCountsPages()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, pages);
+        Table t;
+        build(t);
+        // Four columns of 300 pixels: two fit on an A4 page at 100 %, all four at 50 %.
+        for (int section = 0; section < t.proxy.columnCount(); ++section)
+            t.header->setSectionHidden(section, section > 4 || section == 0);
+        for (int section = 1; section <= 4; ++section)
+            t.header->resizeSection(section, 300);
+        for (int row = 0; row < t.proxy.rowCount(); ++row)
+            t.view.setRowHeight(row, 24);
+        t.view.selectRow(0);
+        t.view.selectionModel()->select(t.proxy.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+        t.view.setScale(100);
+        t.view.setScale(percent);
+        const QString pdf = c.folders().path(QStringLiteral("print.pdf"));
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+            t.view.print(&printer);
+        }
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QCOMPARE(content.count("/Type /Page\n") + content.count("/Type /Page\r"), pages);
+    }
+};
+
+TRELVIK_TEST_MAIN(TestTableViewMaster)
+#include "tst_tableview_master.moc"

@@ -1,0 +1,181 @@
+#include "mainwindow/animated_widget.h"
+#include "mainwindow/dialog_printpreview.h"
+#include "mainwindow/dialog_puttakeelement.h"
+#include "mainwindow/statusbar.h"
+#include "tests/support/testmain.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolBar>
+
+// The small pieces of the main window: the search panel, the stock dialog, the
+// print preview's scale field and the status bar.
+class TestMainWindowParts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void searchPanelOpensAndCloses()
+    {
+        // The form builds the panel with its parent alone.
+        QWidget parent;
+        Animated_Widget panel(&parent);
+        QPropertyAnimation *opening = panel.openingAnimation();
+        QPropertyAnimation *closing = panel.closingAnimation();
+        QCOMPARE(opening->easingCurve().type(), QEasingCurve::InOutQuad);
+        QCOMPARE(closing->easingCurve().type(), QEasingCurve::InOutQuad);
+        QCOMPARE(opening->duration(), 200);
+        QCOMPARE(opening->propertyName(), QByteArray("maximumSize"));
+
+        panel.setMaximumWidth(0);
+        panel.startOpening();
+        QCOMPARE(opening->state(), QAbstractAnimation::Running);
+        opening->setCurrentTime(opening->duration());
+        QCOMPARE(panel.maximumWidth(), 400);
+        QCOMPARE(panel.maximumHeight(), QWIDGETSIZE_MAX);
+
+        panel.startClosing();
+        closing->setCurrentTime(closing->duration());
+        QCOMPARE(panel.maximumWidth(), 0);
+
+        // Switching back during a run takes over from the running animation
+        // (Qt lets one animation drive a property at a time).
+        panel.startOpening();
+        opening->setCurrentTime(opening->duration() / 2);
+        panel.startClosing();
+        QCOMPARE(closing->state(), QAbstractAnimation::Running);
+        closing->setCurrentTime(closing->duration());
+        QCOMPARE(panel.maximumWidth(), 0);
+    }
+
+    void stockDialogRanges_data()
+    {
+        QTest::addColumn<bool>("take");
+        QTest::addColumn<int>("quantity");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("take from 3") << true << 3 << 1 << 3;
+        QTest::newRow("take from 1") << true << 1 << 1 << 1;
+        QTest::newRow("take above the form's 9999") << true << 20000 << 1 << 20000;
+        QTest::newRow("take from 0 offers nothing") << true << 0 << 0 << 0;
+        // A stored negative stock must not offer a negative take, which would raise it.
+        QTest::newRow("take from -3 offers nothing") << true << -3 << 0 << 0;
+        QTest::newRow("put onto 5") << false << 5 << 1 << 10000;
+        QTest::newRow("put onto 0") << false << 0 << 0 << 10000;
+        QTest::newRow("put onto -3 stays at 0 or more") << false << -3 << 0 << 10000;
+    }
+    void stockDialogRanges()
+    {
+        QFETCH(bool, take);
+        QFETCH(int, quantity);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        Dialog_PutTakeElement dialog(QStringLiteral("R1"), quantity, nullptr, take);
+        auto *spinBox = dialog.findChild<QSpinBox *>(QStringLiteral("spinBox_SetGet"));
+        QVERIFY(spinBox);
+        QCOMPARE(spinBox->minimum(), minimum);
+        QCOMPARE(spinBox->maximum(), maximum);
+        QCOMPARE(spinBox->value(), qMin(1, maximum));
+        QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_SetGet"))->text(),
+                 take ? QStringLiteral("Take") : QStringLiteral("Put"));
+    }
+
+    void stockDialogAcceptAndCancel()
+    {
+        {
+            Dialog_PutTakeElement dialog(QStringLiteral("R1"), 5, nullptr, true);
+            dialog.findChild<QSpinBox *>()->setValue(3);
+            dialog.findChild<QPushButton *>(QStringLiteral("pushButton_SetGet"))->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(dialog.quantity(), 3);
+        }
+        {
+            Dialog_PutTakeElement dialog(QStringLiteral("R1"), 5, nullptr, false);
+            dialog.findChild<QSpinBox *>()->setValue(4);
+            dialog.findChild<QPushButton *>(QStringLiteral("pushButton_Cancel"))->click();
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(dialog.quantity(), 1);
+        }
+    }
+
+    void stockDialogShowsNameAsPlainText()
+    {
+        const QString name = QStringLiteral("<b>R1</b> <img src='x.png'>");
+        Dialog_PutTakeElement dialog(name, 5, nullptr, true);
+        auto *label = dialog.findChild<QLabel *>(QStringLiteral("label_element"));
+        QCOMPARE(label->text(), name);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void previewScaleField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("emitted"); // 0: refused
+        QTest::newRow("150") << "150" << 150;
+        QTest::newRow("lowest") << "1" << 1;
+        QTest::newRow("highest") << "1000" << 1000;
+        // A scale of 0 would divide the page layout by zero.
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("negative") << "-20" << 0;
+        QTest::newRow("above range") << "1001" << 0;
+        QTest::newRow("fraction") << "12.5" << 0;
+        QTest::newRow("text") << "abc" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void previewScaleField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, emitted);
+        QPrinter printer(QPrinter::ScreenResolution);
+        Dialog_PrintPreview dialog(&printer, 1.25);
+        QLineEdit *field = dialog.scaleField();
+        QCOMPARE(field->text(), QStringLiteral("125"));
+        QVERIFY(dialog.findChild<QToolBar *>()->isAncestorOf(field));
+
+        QSignalSpy scale(&dialog, &Dialog_PrintPreview::scaleChanged);
+        int repaints = 0;
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&repaints] { ++repaints; });
+        field->clear();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        if (emitted) {
+            QCOMPARE(scale.count(), 1);
+            QCOMPARE(scale.at(0).at(0).toInt(), emitted);
+            QCOMPARE(repaints, 1);
+            QCOMPARE(field->text(), typed);
+            QCOMPARE(dialog.scalePercent(), emitted);
+        } else {
+            QCOMPARE(scale.count(), 0);
+            QCOMPARE(repaints, 0);
+            QCOMPARE(field->text(), QStringLiteral("125"));
+            QCOMPARE(dialog.scalePercent(), 125);
+        }
+    }
+
+    void statusBarTexts()
+    {
+        StatusBar bar;
+        QCOMPARE(bar.totalText(), QStringLiteral("Total elements:  0\t"));
+        // Shown first, total second: the labels read in the other order.
+        bar.setCounts(15, 120, 2);
+        QCOMPARE(bar.totalText(), QStringLiteral("Total elements:  120\t"));
+        QCOMPARE(bar.shownText(), QStringLiteral("Shown elements:  15\t"));
+        QCOMPARE(bar.selectedText(), QStringLiteral("Elements selected:  2\t"));
+        bar.setSelectedCount(7);
+        QCOMPARE(bar.selectedText(), QStringLiteral("Elements selected:  7\t"));
+        QCOMPARE(bar.totalText(), QStringLiteral("Total elements:  120\t"));
+
+        const QList<QLabel *> labels = bar.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(labels.size(), 3);
+        for (QLabel *label : labels)
+            QCOMPARE(label->font().pointSize(), 10);
+    }
+};
+
+TRELVIK_TEST_MAIN(TestMainWindowParts)
+#include "tst_mainwindowparts.moc"
