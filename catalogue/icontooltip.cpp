@@ -1,18 +1,13 @@
 #include "catalogue/icontooltip.h"
 
-#include <QToolTip>
+#include "app/filesandfolders.h"
 
-QString IconToolTip::imageToolTip(const QString &path)
-{
-    if (path.isEmpty())
-        return QString();
-    return QStringLiteral("<img src=\"") + path.toHtmlEscaped() + QStringLiteral("\">");
-}
+#include <QToolTip>
 
 void IconToolTip::show(QWidget *widget, const QPoint &globalPos, const QString &imagePath)
 {
     m_imagePath = imagePath;
-    m_toolTip = imageToolTip(imagePath);
+    m_toolTip = FilesAndFolders::imageToolTip(imagePath);
     if (m_imagePath.isEmpty()) {
         hide();
         return;

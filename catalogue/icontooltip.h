@@ -14,9 +14,6 @@ public:
     static constexpr int zoneWidth = 16;
 
     static bool inZone(int x) { return x >= 0 && x <= zoneWidth; }
-    // Rich text showing the image at path; empty for an empty path. The path
-    // is escaped, so quotes and markup in file names cannot break the tag.
-    static QString imageToolTip(const QString &path);
 
     // Shows the image of imagePath (hides the tooltip when it is empty) at
     // globalPos over widget.

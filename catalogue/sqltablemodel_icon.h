@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/sqltablemodel_base.h"
+#include "catalogue/catalogueroles.h"
 
 #include <QPixmap>
 
@@ -14,7 +15,8 @@ class SqlTableModel_Icon : public SqlTableModel_Base
     Q_OBJECT
 
 public:
-    static constexpr int ImagePathRole = Qt::UserRole + 1;
+    // The same role as the package image of the elements model.
+    static constexpr int ImagePathRole = Catalogue::PackageImagePathRole;
 
     explicit SqlTableModel_Icon(QObject *parent = nullptr);
     ~SqlTableModel_Icon() override;

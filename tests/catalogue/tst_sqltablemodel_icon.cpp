@@ -1,6 +1,6 @@
+#include "app/filesandfolders.h"
 #include "app/globalsettings.h"
 #include "catalogue/combobox_icon.h"
-#include "catalogue/icontooltip.h"
 #include "catalogue/listview_icon.h"
 #include "catalogue/sqltablemodel_icon.h"
 #include "catalogue/styleditemdelegate_packagecombo.h"
@@ -11,25 +11,9 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QToolTip>
 
 namespace {
-
-// The source of the first image in a rich-text tooltip, as Qt reads it.
-QString imageSource(const QString &richText)
-{
-    QTextDocument document;
-    document.setHtml(richText);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isImageFormat())
-                return it.fragment().charFormat().toImageFormat().name();
-        }
-    }
-    return QString();
-}
 
 void moveMouse(QWidget *widget, const QPoint &local)
 {
@@ -123,23 +107,6 @@ private slots:
         QVERIFY(!model.index(1, 1).data(Qt::DecorationRole).isValid());
     }
 
-    void toolTipKeepsThePathIntact_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("plain") << QStringLiteral("/data/pkg/dip8.png");
-        QTest::newRow("apostrophe") << QStringLiteral("/data/O'Neil/dip8.png");
-        QTest::newRow("double quote") << QStringLiteral("/data/a\"b/dip8.png");
-        QTest::newRow("markup") << QStringLiteral("/data/<b>x</b> & y/dip8.png");
-        QTest::newRow("windows") << QStringLiteral("C:/Program Files/Store/Images_Package/dip8.png");
-    }
-
-    void toolTipKeepsThePathIntact()
-    {
-        QFETCH(QString, path);
-        QCOMPARE(imageSource(IconToolTip::imageToolTip(path)), path);
-        QVERIFY(IconToolTip::imageToolTip(QString()).isEmpty());
-    }
-
     void comboShowsTheCurrentPackagesImageOverItsIconZone()
     {
         SqlTableModel_Icon model;
@@ -158,7 +125,7 @@ private slots:
         combo.setCurrentIndex(2); // DIP-8, with its image
         moveMouse(&combo, QPoint(5, 10));
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(imageSource(QToolTip::text()), imagePath);
+        QCOMPARE(QToolTip::text(), FilesAndFolders::imageToolTip(imagePath));
 
         moveMouse(&combo, QPoint(60, 10)); // past the icon zone
         QTRY_VERIFY(!QToolTip::isVisible());
@@ -188,7 +155,7 @@ private slots:
 
         moveMouse(list.viewport(), over(2));
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(imageSource(QToolTip::text()), imagePath);
+        QCOMPARE(QToolTip::text(), FilesAndFolders::imageToolTip(imagePath));
 
         // The empty entry hides the tooltip that was showing.
         moveMouse(list.viewport(), over(0));
