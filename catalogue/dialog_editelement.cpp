@@ -232,7 +232,6 @@ void Dialog_EditElement::showSwitchedOnDatasheet()
 void Dialog_EditElement::initDatasheetWindow()
 {
     m_viewer = new DatasheetPreviewWindow(this);
-    m_viewer->setWindowFlags(Qt::Window);
     m_viewer->setWindowTitle(tr("Datasheet"));
     connect(m_viewer, &DatasheetPreviewWindow::widgetClosed, this, &Dialog_EditElement::datasheetClosed);
 }
