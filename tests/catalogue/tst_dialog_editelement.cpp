@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlError>
@@ -208,6 +209,58 @@ private slots:
         // The kept value keeps its unit.
         QCOMPARE(query.value(3).toString(),
                  QStringLiteral("p%1=u%2;").arg(db->parResistance).arg(db->unitOhm));
+    }
+
+    void anUnreadableParameterListStopsTheMove()
+    {
+        const int element = db->elements[1];
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(model->rowOfId(element), db->catThtResistors, db->locCabinet, model.get());
+        dialog.show();
+        auto *tree = child<TreeWidget_Editable>(dialog, "treeWidget_category");
+        tree->setCurrentItem(tree->itemById(db->catCapacitors));
+        // Inside the dialog's transaction, so the failed save's rollback restores it.
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE Category_Pointers RENAME TO Category_Pointers_gone")));
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("moved to category 'Capacitors'"),
+                              QMessageBox::Yes);
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Dialog_EditElement::changeCategory"));
+        save(dialog);
+        VERIFY_PROMPTS(prompts);
+
+        // Nothing was cleared on a guess; the element stays where it was.
+        QVERIFY(dialog.isVisible());
+        QSqlQuery query =
+            read(QStringLiteral("SELECT e.Category_ID, p.Parameter_%1, p.ParamID_UnitID FROM elements e "
+                                "JOIN Parameters p ON p.Element_ID = e.ID WHERE e.ID = %2")
+                     .arg(db->parPower)
+                     .arg(element));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), db->catThtResistors);
+        QCOMPARE(query.value(1).toDouble(), 0.25);
+        QVERIFY(!query.value(2).toString().isEmpty());
+        QCOMPARE(dialog.currentCategoryID().toInt(), db->catCapacitors);
+    }
+
+    void theViewerFollowsTheShowButton()
+    {
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(model->rowOfId(db->elements[0]), db->catSmdResistors, db->locDrawer1,
+                                  model.get());
+        dialog.show();
+        auto *button = child<QPushButton>(dialog, "pushButton_showDatasheet");
+        QMainWindow *viewer = dialog.findChild<QMainWindow *>();
+        QVERIFY(viewer);
+        QVERIFY(!viewer->isVisible());
+        // No datasheet is selected: the viewer shows without a file.
+        button->setChecked(true);
+        QVERIFY(viewer->isVisible());
+        viewer->close();
+        QVERIFY(!button->isChecked());
+        button->setChecked(true);
+        button->setChecked(false);
+        QVERIFY(!viewer->isVisible());
+        dialog.reject();
+        VERIFY_PROMPTS(prompts);
     }
 
     void cloneCopiesValuesAndUnits()
