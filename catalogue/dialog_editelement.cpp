@@ -262,6 +262,9 @@ void Dialog_EditElement::filterRelatedLists(const QVariant &categoryId)
         const char *linkColumn;
         QVariant storedId;
     };
+    // The trees are connected by name before the lists exist.
+    if (!m_packageModel || !m_providerModel)
+        return;
     // In its own category an element keeps offering what it has stored.
     const bool ownCategory = m_existingElement && categoryId == m_initialCategoryId;
     const List lists[] = {
