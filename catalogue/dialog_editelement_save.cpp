@@ -221,9 +221,8 @@ bool Dialog_EditElement::writeElement(const QVariant &categoryId)
     if (row < 0)
         return false;
     {
-        // The model announces every field it takes, and the mapper would answer
-        // by loading all its widgets from the model again, wiping the fields not
-        // yet written. The model is reloaded after the submit in any case.
+        // Field by field through the mapper's delegate, quietly: the model is
+        // reloaded after the submit, so nothing needs to hear of each field.
         const QSignalBlocker blocker(m_model);
         for (int column = NameColumn; column <= NoteFileColumn; ++column) {
             if (QWidget *widget = m_mapper->mappedWidgetAt(column))
@@ -251,11 +250,6 @@ bool Dialog_EditElement::commit()
 void Dialog_EditElement::recoverFromFailedSave(const QStringList &createdFiles)
 {
     m_transaction->rollback();
-    // A refused commit can leave the transaction open, still holding its lock,
-    // when ending the savepoint is refused as well. The dialog's transaction is
-    // the outermost one on the connection, so it is ended here for certain; when
-    // it has ended already this statement fails harmlessly.
-    QSqlQuery(QStringLiteral("ROLLBACK"));
     for (const QString &file : createdFiles)
         QFile::remove(file);
     // The table must show what the database holds, not what the failed save
