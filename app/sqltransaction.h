@@ -32,6 +32,8 @@ private:
     QSqlDatabase m_db;
     QString m_name;
     bool m_active = false;
+    // No other guard of this connection was open when this one began.
+    bool m_outermost = false;
     QSqlError m_error;
     QString m_statement;
 };

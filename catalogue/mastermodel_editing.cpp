@@ -53,10 +53,10 @@ bool MasterModel::setData(const QModelIndex &index, const QVariant &value, int r
     const int column = index.column();
     if (column < UnitTextColumn) {
         m_pendingEdits.insert(Cell{row, column}, value);
-        if (column == QuantityColumn) // the row's highlight may change
-            emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
-        else
-            emit dataChanged(index, index);
+        // Only this cell: a widget mapper reloads every field a change covers,
+        // and the fields it writes after the quantity would be lost. The row's
+        // highlight follows with the reload that submit() does.
+        emit dataChanged(index, index);
         return true;
     }
     return writeParameterCell(index, value);

@@ -2,6 +2,7 @@
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/testmain.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 // The schema of a new catalogue, as the rest of the program relies on it.
@@ -116,6 +117,38 @@ private slots:
             QVERIFY(c.exec("INSERT INTO Category (Name) VALUES ('dropped too')"));
         }
         QCOMPARE(c.column("SELECT Name FROM Category"), QVariantList{QStringLiteral("kept")});
+    }
+
+    void aRefusedCommitLeavesNoTransactionOpen()
+    {
+        CatalogueFixture c;
+        // A reader in the middle of a statement keeps a writer from committing.
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        reader.setDatabaseName(c.folders().databasePath());
+        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        writer.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10"));
+        writer.setDatabaseName(c.folders().databasePath());
+        QVERIFY(reader.open() && writer.open());
+        {
+            QSqlQuery(writer).exec(QStringLiteral("INSERT INTO Category (Name) VALUES ('a'), ('b')"));
+            QSqlQuery reading(reader);
+            QVERIFY(reading.exec(QStringLiteral("SELECT Name FROM Category")) && reading.next());
+
+            SqlTransaction transaction(writer);
+            QVERIFY(QSqlQuery(writer).exec(QStringLiteral("INSERT INTO Category (Name) VALUES ('refused')")));
+            QVERIFY(!transaction.commit());
+            QVERIFY(transaction.lastError().isValid());
+            // A new transaction can begin: the refused one did not stay open.
+            QSqlQuery begin(writer);
+            QVERIFY2(begin.exec(QStringLiteral("BEGIN")), qPrintable(begin.lastError().text()));
+            QVERIFY(begin.exec(QStringLiteral("ROLLBACK")));
+        }
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Category WHERE Name = 'refused'")).toInt(), 0);
+        reader.close();
+        writer.close();
+        reader = writer = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+        QSqlDatabase::removeDatabase(QStringLiteral("writer"));
     }
 };
 

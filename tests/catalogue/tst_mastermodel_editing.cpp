@@ -7,6 +7,8 @@
 #include "tests/support/testmain.h"
 
 #include <QAbstractItemModelTester>
+#include <QDataWidgetMapper>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -255,6 +257,35 @@ private slots:
         QVERIFY(row.value(NoteFileColumn).isNull());
         // Moved to another category, the element leaves the loaded list.
         QCOMPARE(model->rowCount(), 0);
+    }
+
+    void aFormMapperKeepsEveryFieldItWrites()
+    {
+        // A widget mapper writes its fields one after another; a change that
+        // reported more than its own cell made it reload (and lose) the later ones.
+        auto model = loadedModel();
+        QDataWidgetMapper mapper;
+        mapper.setModel(model.get());
+        mapper.setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+        QLineEdit name, quantity, price, note;
+        mapper.addMapping(&name, NameColumn);
+        mapper.addMapping(&quantity, QuantityColumn);
+        mapper.addMapping(&price, PriceInputColumn);
+        mapper.addMapping(&note, NoteColumn);
+        mapper.setCurrentIndex(0);
+        name.setText(QStringLiteral("R2"));
+        quantity.setText(QStringLiteral("3"));
+        price.setText(QStringLiteral("0.25"));
+        note.setText(QStringLiteral("kept"));
+        QVERIFY(mapper.submit());
+        QSqlQuery row(catalogue->db());
+        QVERIFY(row.exec(QStringLiteral("SELECT Name, Quantity, Price_Input, Note FROM elements WHERE ID = %1")
+                             .arg(element))
+                && row.next());
+        QCOMPARE(row.value(0).toString(), QStringLiteral("R2"));
+        QCOMPARE(row.value(1).toInt(), 3);
+        QCOMPARE(row.value(2).toDouble(), 0.25);
+        QCOMPARE(row.value(3).toString(), QStringLiteral("kept"));
     }
 
     void insertingCreatesTheElementAndItsParameterRow()

@@ -1,0 +1,294 @@
+// Saving and cancelling the element dialog, and moving an element to another
+// category. A save runs its steps in an order that lets every failure be
+// undone: the planned copies are checked, the files copied, the database
+// written and the transaction committed; whatever fails, the transaction is
+// rolled back, the files this save created are removed, the elements model
+// is reloaded, and the dialog stays open with the user's input.
+
+#include "app/errorhandler.h"
+#include "app/filesandfolders.h"
+#include "app/prompt.h"
+#include "app/sqltransaction.h"
+#include "catalogue/catalogueroles.h"
+#include "catalogue/dialog_editelement.h"
+#include "catalogue/elementformdelegate.h"
+#include "catalogue/mastermodel.h"
+#include "catalogue/parameterunittext.h"
+#include "catalogue/standarditemmodel_movable.h"
+#include "mainwindow/treewidget_editable.h"
+#include "ui_dialog_editelement.h"
+
+#include <QComboBox>
+#include <QDataWidgetMapper>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaProperty>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+
+using namespace Catalogue;
+
+namespace {
+
+const QString changeCategoryFunction =
+    QStringLiteral("Dialog_EditElement::changeCategory(const QVariant &categoryID)");
+const QString saveFunction = QStringLiteral("Dialog_EditElement::on_pushButton_save_clicked()");
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first == second;
+    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
+}
+
+// The parameter definitions of a category, in link order; false (reported)
+// when they cannot be read.
+bool parameterIds(const QVariant &categoryId, QList<qlonglong> *ids, QWidget *parent)
+{
+    QSqlQuery query;
+    query.prepare(
+        QStringLiteral("SELECT [Pointer_ID] FROM [Category_Pointers] WHERE [Category_ID] = ? ORDER BY [ID]"));
+    query.addBindValue(categoryId);
+    if (!query.exec()) {
+        ErrorHandler::showSqlError(changeCategoryFunction, query, parent);
+        return false;
+    }
+    while (query.next()) {
+        bool isNumber = false;
+        const qlonglong id = query.value(0).toLongLong(&isNumber);
+        if (isNumber)
+            ids->append(id);
+    }
+    return true;
+}
+
+} // namespace
+
+void Dialog_EditElement::reject()
+{
+    m_model->revert();
+    m_transaction->rollback();
+    QDialog::reject();
+}
+
+void Dialog_EditElement::on_pushButton_save_clicked()
+{
+    const QVariant chosenCategory = currentCategoryID();
+    const bool moving =
+        m_existingElement && m_initialCategoryId.toInt() != 0 && m_initialCategoryId != chosenCategory;
+    if (moving && !confirmCategoryMove(chosenCategory))
+        return;
+
+    ui->lineEdit_datasheet->setText(datasheetListText(*m_datasheetModel));
+    QList<Copy> copies;
+    if (!planCopies(&copies))
+        return;
+
+    const QVariantList form = capturedForm();
+    QStringList createdFiles;
+    // Only an existing element has parameter values to clear; a clone gets
+    // those of its new category from the copy.
+    const bool saved = copyFiles(copies, &createdFiles) &&
+                       (!moving || m_mode != EditMode || changeCategory(chosenCategory)) &&
+                       writeElement(chosenCategory) && commit();
+    if (!saved) {
+        recoverFromFailedSave(createdFiles);
+        restoreForm(form);
+        return;
+    }
+    accept();
+}
+
+bool Dialog_EditElement::confirmCategoryMove(const QVariant &categoryId)
+{
+    const QTreeWidgetItem *item = ui->treeWidget_category->itemById(categoryId);
+    const QString name = item ? item->text(0) : QString();
+    const QString text = tr("Current item will be moved to category '") + name + QLatin1Char('\'') +
+                         QLatin1Char('\n') +
+                         tr("Parameters relocatable element that do not correspond to this category will be "
+                            "deleted.") +
+                         QLatin1Char('\n') + tr("Save changes?");
+    return Prompt::warning(this, tr("Attention!"), text, QMessageBox::Yes | QMessageBox::Cancel) ==
+           QMessageBox::Yes;
+}
+
+bool Dialog_EditElement::changeCategory(const QVariant &categoryId)
+{
+    QList<qlonglong> kept;
+    QList<qlonglong> previous;
+    // Without both lists the values to clear are unknown: stop rather than guess.
+    if (!parameterIds(categoryId, &kept, this) || !parameterIds(m_initialCategoryId, &previous, this))
+        return false;
+
+    QStringList assignments;
+    QList<qlonglong> cleared;
+    for (qlonglong id : previous) {
+        if (!kept.contains(id)) {
+            cleared << id;
+            assignments << QStringLiteral("[Parameter_%1] = NULL").arg(id);
+        }
+    }
+    if (cleared.isEmpty())
+        return true;
+
+    QSqlQuery units;
+    units.prepare(QStringLiteral("SELECT [ParamID_UnitID] FROM [Parameters] WHERE [Element_ID] = ?"));
+    units.addBindValue(elementId());
+    if (!units.exec()) {
+        ErrorHandler::showSqlError(changeCategoryFunction, units, this);
+        return false;
+    }
+    if (!units.next())
+        return true; // no parameter row, nothing to clear
+    // The units of the values that stay are kept; only the cleared ones go.
+    QString unitText = units.value(0).toString();
+    for (qlonglong id : cleared)
+        unitText = ParameterUnitText::withUnit(unitText, int(id), QVariant());
+
+    QSqlQuery update;
+    update.prepare(QStringLiteral("UPDATE [Parameters] SET [ParamID_UnitID] = ?, ") +
+                   assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE [Element_ID] = ?"));
+    update.addBindValue(unitText.isEmpty() ? QVariant() : QVariant(unitText));
+    update.addBindValue(elementId());
+    if (!update.exec()) {
+        ErrorHandler::showSqlError(changeCategoryFunction, update, this);
+        return false;
+    }
+    return true;
+}
+
+bool Dialog_EditElement::planCopies(QList<Copy> *copies)
+{
+    QList<Copy> planned;
+    for (int row = 0; row < m_datasheetModel->rowCount(); ++row) {
+        const QModelIndex index = m_datasheetModel->index(row, 0);
+        planned << Copy{index.data(SourcePathRole).toString(), index.data(DestinationPathRole).toString()};
+    }
+    if (!ui->lineEdit_preview->text().isEmpty())
+        planned << Copy{m_previewSourcePath, m_previewDestinationPath};
+
+    const QString title = tr("Error copy file");
+    for (const Copy &copy : qAsConst(planned)) {
+        if (copy.source.isEmpty() || copy.destination.isEmpty() || sameFile(copy.source, copy.destination))
+            continue;
+        bool duplicate = false;
+        for (const Copy &other : qAsConst(*copies)) {
+            if (!sameFile(other.destination, copy.destination))
+                continue;
+            if (!sameFile(other.source, copy.source)) {
+                Prompt::warning(this, title,
+                                tr("Two different files are to be copied to '%1'. Remove one of them.")
+                                    .arg(QDir::toNativeSeparators(copy.destination)));
+                return false;
+            }
+            duplicate = true;
+        }
+        if (duplicate)
+            continue;
+        if (QFileInfo::exists(copy.destination)) {
+            Prompt::warning(this, title,
+                            tr("The file '%1' exists already and is not replaced. Choose the file again.")
+                                .arg(QDir::toNativeSeparators(copy.destination)));
+            return false;
+        }
+        copies->append(copy);
+    }
+    return true;
+}
+
+bool Dialog_EditElement::copyFiles(const QList<Copy> &copies, QStringList *created)
+{
+    for (const Copy &copy : copies) {
+        if (!FilesAndFolders::copyPlannedFile(copy.source, copy.destination, this))
+            return false;
+        created->append(copy.destination);
+        if (QFileInfo(copy.destination).size() != QFileInfo(copy.source).size()) {
+            Prompt::warning(
+                this, tr("Error copy file"),
+                tr("The copy '%1' is incomplete.").arg(QDir::toNativeSeparators(copy.destination)));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Dialog_EditElement::writeElement(const QVariant &categoryId)
+{
+    const int row = m_mapper->currentIndex();
+    if (row < 0)
+        return false;
+    {
+        // Field by field through the mapper's delegate, quietly: the model is
+        // reloaded after the submit, so nothing needs to hear of each field.
+        const QSignalBlocker blocker(m_model);
+        for (int column = NameColumn; column <= NoteFileColumn; ++column) {
+            if (QWidget *widget = m_mapper->mappedWidgetAt(column))
+                m_mapperDelegate->setModelData(widget, m_model, m_model->index(row, column));
+        }
+    }
+    // The model reports its own failures.
+    if (!m_model->submit())
+        return false;
+    // Parameter values belong to a category; a clone without one has none to take.
+    if (m_mode == CloneMode && !categoryId.isNull())
+        return m_model->cloneParam(m_initialCategoryId, categoryId, m_sourceElementId);
+    return true;
+}
+
+bool Dialog_EditElement::commit()
+{
+    if (m_transaction->isActive() && m_transaction->commit())
+        return true;
+    ErrorHandler::showSqlError(saveFunction, m_transaction->lastStatement(), m_transaction->lastError(),
+                               this);
+    return false;
+}
+
+void Dialog_EditElement::recoverFromFailedSave(const QStringList &createdFiles)
+{
+    m_transaction->rollback();
+    for (const QString &file : createdFiles)
+        QFile::remove(file);
+    // The table must show what the database holds, not what the failed save
+    // left in the model.
+    m_model->revert();
+    m_model->refresh();
+    beginTransaction();
+    if (m_mode == EditMode)
+        m_mapper->setCurrentIndex(m_model->rowOfId(m_editedElementId));
+    else
+        startPendingRow();
+}
+
+QVariant Dialog_EditElement::elementId() const
+{
+    return m_mode == EditMode ? m_editedElementId : QVariant();
+}
+
+QVariantList Dialog_EditElement::capturedForm() const
+{
+    QVariantList values;
+    for (int column = NameColumn; column <= NoteFileColumn; ++column) {
+        QWidget *widget = m_mapper->mappedWidgetAt(column);
+        if (auto *combo = qobject_cast<QComboBox *>(widget))
+            values << combo->currentIndex();
+        else
+            values << (widget ? widget->property(widget->metaObject()->userProperty().name()) : QVariant());
+    }
+    return values;
+}
+
+void Dialog_EditElement::restoreForm(const QVariantList &values)
+{
+    for (int column = NameColumn; column <= NoteFileColumn; ++column) {
+        QWidget *widget = m_mapper->mappedWidgetAt(column);
+        const QVariant value = values.value(column - NameColumn);
+        if (auto *combo = qobject_cast<QComboBox *>(widget))
+            combo->setCurrentIndex(value.toInt());
+        else if (widget)
+            widget->setProperty(widget->metaObject()->userProperty().name(), value);
+    }
+}

@@ -1,0 +1,568 @@
+#include "app/globalsettings.h"
+#include "catalogue/dialog_editelement.h"
+#include "catalogue/listview_datasheet.h"
+#include "mainwindow/treewidget_editable.h"
+#include "tests/catalogue/mastermodeltesting.h"
+#include "tests/support/cataloguefixture.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/testmain.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QToolButton>
+
+namespace {
+
+const QString readerName = QStringLiteral("reader");
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template<typename T> T *child(QDialog &dialog, const char *name)
+{
+    T *widget = dialog.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+void save(QDialog &dialog)
+{
+    child<QPushButton>(dialog, "pushButton_save")->click();
+}
+
+QStandardItemModel *datasheets(QDialog &dialog)
+{
+    return qobject_cast<QStandardItemModel *>(
+        child<ListView_Datasheet>(dialog, "listView_datasheet")->model());
+}
+
+} // namespace
+
+// Adding, editing and cloning elements, and every way the dialog ends. The
+// database is read through a second connection, which sees only what the
+// dialog committed.
+class TestDialogEditElement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        resetCatalogueSettings();
+        db = std::make_unique<CatalogueFixture>();
+        QVERIFY(db->isOpen());
+        db->fillSample();
+        // A lock held by the reader must refuse a commit at once, not after a wait.
+        QSqlDatabase main = db->db();
+        main.close();
+        main.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QVERIFY(main.open());
+        QVERIFY(db->exec(QStringLiteral("PRAGMA foreign_keys = ON")));
+        QSqlDatabase second = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), readerName);
+        second.setDatabaseName(db->folders().databasePath());
+        second.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QVERIFY(second.open());
+
+        datasheetFolder = db->folders().programDir() + QStringLiteral("/Datasheet");
+        QVERIFY(QDir().mkpath(datasheetFolder));
+        GlobalSettings::defaultFolderDatasheet = datasheetFolder;
+        GlobalSettings::defaultFolderPreview = db->folders().programDir() + QStringLiteral("/Preview");
+        GlobalSettings::defaultFolderImagesPackage =
+            db->folders().programDir() + QStringLiteral("/Images_Package");
+
+        model = makeMasterModel();
+        QVERIFY(model->selectByCategories({db->catResistors, db->catSmdResistors, db->catThtResistors}));
+    }
+
+    void cleanup()
+    {
+        model.reset();
+        QSqlDatabase::removeDatabase(readerName);
+        db.reset();
+        GlobalSettings::clear();
+    }
+
+    void addWithoutPackageOrProviderStoresNulls()
+    {
+        ScriptedPrompts prompts;
+        const int rows = model->rowCount();
+        Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
+        QCOMPARE(model->rowCount(), rows + 1); // the pending row
+        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("C 1u"));
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        VERIFY_PROMPTS(prompts);
+
+        QSqlQuery query = read(QStringLiteral("SELECT ID, Package_ID, Provider_ID, Category_ID, Location_ID, "
+                                              "Datasheet FROM elements WHERE Name = 'C 1u'"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0), model->lastInsertId());
+        QVERIFY(query.isNull(1));
+        QVERIFY(query.isNull(2));
+        QCOMPARE(query.value(3).toInt(), db->catCapacitors);
+        QCOMPARE(query.value(4).toInt(), db->locDrawer1);
+        QVERIFY(!query.isNull(5));
+        QCOMPARE(query.value(5).toString(), QString());
+        QCOMPARE(readValue(QStringLiteral("SELECT COUNT(*) FROM Parameters WHERE Element_ID = ?"),
+                           {model->lastInsertId()})
+                     .toInt(),
+                 1);
+    }
+
+    void everyOtherEndingLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("cancel button") << QStringLiteral("cancel");
+        QTest::newRow("escape") << QStringLiteral("escape");
+        QTest::newRow("close button") << QStringLiteral("close");
+    }
+
+    void everyOtherEndingLeavesNothing()
+    {
+        QFETCH(QString, ending);
+        ScriptedPrompts prompts;
+        const int rows = model->rowCount();
+        const QVariant count = readValue(QStringLiteral("SELECT COUNT(*) FROM elements"));
+        {
+            Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("never saved"));
+            if (ending == QLatin1String("cancel"))
+                child<QPushButton>(dialog, "pushButton_cancel")->click();
+            else if (ending == QLatin1String("escape"))
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                dialog.close();
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QVERIFY(!dialog.isVisible());
+        }
+        QCOMPARE(model->rowCount(), rows);
+        QCOMPARE(readValue(QStringLiteral("SELECT COUNT(*) FROM elements")), count);
+        // No transaction is left open: another connection can write.
+        QVERIFY(QSqlQuery(QSqlDatabase::database(readerName))
+                    .exec(QStringLiteral("UPDATE Category SET Name = Name WHERE ID = 1")));
+        VERIFY_PROMPTS(prompts);
+    }
+
+    void moveToAnotherCategoryClearsOnlyWhatItDoesNotDefine()
+    {
+        // THT resistors define Resistance and Power; trimmers only Resistance.
+        const int trimmers = db->addCategory(QStringLiteral("Trimmers"), db->catResistors);
+        db->linkCategoryParameter(trimmers, db->parResistance);
+        QVERIFY(model->selectByCategories({db->catResistors, db->catSmdResistors, db->catThtResistors}));
+        const int element = db->elements[1];
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(model->rowOfId(element), db->catCapacitors, db->locCabinet, model.get());
+        dialog.show();
+        auto *tree = child<TreeWidget_Editable>(dialog, "treeWidget_category");
+        QCOMPARE(dialog.currentCategoryID().toInt(), db->catThtResistors); // its own, not the one given
+        tree->setCurrentItem(tree->itemById(trimmers));
+
+        // Cancel changes nothing and keeps the dialog open for another try.
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("moved to category 'Trimmers'"),
+                              QMessageBox::Cancel);
+        save(dialog);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(
+            readValue(QStringLiteral("SELECT Category_ID FROM elements WHERE ID = ?"), {element}).toInt(),
+            db->catThtResistors);
+
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("moved to category 'Trimmers'"),
+                              QMessageBox::Yes);
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        VERIFY_PROMPTS(prompts);
+
+        QSqlQuery query =
+            read(QStringLiteral("SELECT e.Category_ID, p.Parameter_%1, p.Parameter_%2, p.ParamID_UnitID "
+                                "FROM elements e JOIN Parameters p ON p.Element_ID = e.ID "
+                                "WHERE e.ID = %3")
+                     .arg(db->parResistance)
+                     .arg(db->parPower)
+                     .arg(element));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), trimmers);
+        QCOMPARE(query.value(1).toDouble(), 100.0);
+        QVERIFY(query.isNull(2));
+        // The kept value keeps its unit.
+        QCOMPARE(query.value(3).toString(),
+                 QStringLiteral("p%1=u%2;").arg(db->parResistance).arg(db->unitOhm));
+    }
+
+    void anUnreadableParameterListStopsTheMove()
+    {
+        const int element = db->elements[1];
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(model->rowOfId(element), db->catThtResistors, db->locCabinet, model.get());
+        dialog.show();
+        auto *tree = child<TreeWidget_Editable>(dialog, "treeWidget_category");
+        tree->setCurrentItem(tree->itemById(db->catCapacitors));
+        // Inside the dialog's transaction, so the failed save's rollback restores it.
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE Category_Pointers RENAME TO Category_Pointers_gone")));
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("moved to category 'Capacitors'"),
+                              QMessageBox::Yes);
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Dialog_EditElement::changeCategory"));
+        save(dialog);
+        VERIFY_PROMPTS(prompts);
+
+        // Nothing was cleared on a guess; the element stays where it was.
+        QVERIFY(dialog.isVisible());
+        QSqlQuery query =
+            read(QStringLiteral("SELECT e.Category_ID, p.Parameter_%1, p.ParamID_UnitID FROM elements e "
+                                "JOIN Parameters p ON p.Element_ID = e.ID WHERE e.ID = %2")
+                     .arg(db->parPower)
+                     .arg(element));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), db->catThtResistors);
+        QCOMPARE(query.value(1).toDouble(), 0.25);
+        QVERIFY(!query.value(2).toString().isEmpty());
+        QCOMPARE(dialog.currentCategoryID().toInt(), db->catCapacitors);
+    }
+
+    void theViewerFollowsTheShowButton()
+    {
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(model->rowOfId(db->elements[0]), db->catSmdResistors, db->locDrawer1,
+                                  model.get());
+        dialog.show();
+        auto *button = child<QPushButton>(dialog, "pushButton_showDatasheet");
+        QMainWindow *viewer = dialog.findChild<QMainWindow *>();
+        QVERIFY(viewer);
+        QVERIFY(!viewer->isVisible());
+        // No datasheet is selected: the viewer shows without a file.
+        button->setChecked(true);
+        QVERIFY(viewer->isVisible());
+        viewer->close();
+        QVERIFY(!button->isChecked());
+        button->setChecked(true);
+        button->setChecked(false);
+        QVERIFY(!viewer->isVisible());
+        dialog.reject();
+        VERIFY_PROMPTS(prompts);
+    }
+
+    void cloneCopiesValuesAndUnits()
+    {
+        ScriptedPrompts prompts;
+        const int source = db->elements[1];
+        Dialog_EditElement dialog(model->rowOfId(source), db->catCapacitors, db->locCabinet, model.get(),
+                                  true);
+        QCOMPARE(child<QLineEdit>(dialog, "lineEdit_name")->text(), QStringLiteral("R 100"));
+        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("R 100 clone"));
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        VERIFY_PROMPTS(prompts);
+
+        QSqlQuery query =
+            read(QStringLiteral("SELECT e.Category_ID, e.Package_ID, e.Quantity, p.Parameter_%1, "
+                                "p.Parameter_%2, p.ParamID_UnitID FROM elements e "
+                                "JOIN Parameters p ON p.Element_ID = e.ID WHERE e.Name = 'R 100 clone'")
+                     .arg(db->parResistance)
+                     .arg(db->parPower));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), db->catThtResistors);
+        QCOMPARE(query.value(1).toInt(), db->pkgTht);
+        QCOMPARE(query.value(2).toInt(), 3);
+        QCOMPARE(query.value(3).toDouble(), 100.0);
+        QCOMPARE(query.value(4).toDouble(), 0.25);
+        QCOMPARE(query.value(5).toString(),
+                 QStringLiteral("p%1=u%2;").arg(db->parResistance).arg(db->unitOhm));
+        QVERIFY(!query.next());
+    }
+
+    void editKeepsWhatTheUserDidNotTouch_data()
+    {
+        QTest::addColumn<int>("hidePrices");
+        QTest::newRow("prices shown") << 0;
+        QTest::newRow("prices hidden") << 1;
+    }
+
+    void editKeepsWhatTheUserDidNotTouch()
+    {
+        QFETCH(int, hidePrices);
+        GlobalSettings::hidePrices = hidePrices;
+        // Values the widgets cannot show exactly, and a package and provider
+        // the element's category is not linked to.
+        const int element = db->elements[0];
+        QVERIFY(db->exec(QStringLiteral("UPDATE elements SET Price_Input = 1.2345, Price_Output = NULL, "
+                                        "Quantity = 2000000, Package_ID = ? WHERE ID = ?"),
+                         {db->pkgTht, element}));
+        const int otherShop = db->addProvider(QStringLiteral("Other shop"));
+        QVERIFY(db->exec(QStringLiteral("UPDATE elements SET Provider_ID = ? WHERE ID = ?"),
+                         {otherShop, element}));
+        QVERIFY(model->refresh());
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(model->rowOfId(element), db->catSmdResistors, db->locDrawer1, model.get());
+        dialog.show();
+        QCOMPARE(child<QDoubleSpinBox>(dialog, "doubleSpinBox_inputPrice")->isVisible(), hidePrices == 0);
+        QCOMPARE(child<QComboBox>(dialog, "comboBox_package")->currentText(), QStringLiteral("THT"));
+        child<QLineEdit>(dialog, "lineEdit_Marking")->setText(QStringLiteral("473"));
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        VERIFY_PROMPTS(prompts);
+
+        QSqlQuery query =
+            read(QStringLiteral("SELECT Marking, Price_Input, Price_Output, Quantity, Package_ID, "
+                                "Provider_ID FROM elements WHERE ID = %1")
+                     .arg(element));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("473"));
+        QCOMPARE(query.value(1).toDouble(), 1.2345);
+        QVERIFY(query.isNull(2));
+        QCOMPARE(query.value(3).toInt(), 2000000);
+        QCOMPARE(query.value(4).toInt(), db->pkgTht);
+        QCOMPARE(query.value(5).toInt(), otherShop);
+    }
+
+    void datasheetListIsSavedAsListed_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty entry kept")
+            << QStringLiteral("a.pdf;;b.pdf") << QString() << QStringLiteral("a.pdf;;b.pdf");
+        QTest::newRow("reordered") << QStringLiteral("a.pdf;b.pdf;c.pdf")
+                                   << QStringLiteral("move last to top")
+                                   << QStringLiteral("c.pdf;a.pdf;b.pdf");
+        QTest::newRow("emptied") << QStringLiteral("a.pdf;b.pdf") << QStringLiteral("remove all")
+                                 << QString();
+        QStringList many;
+        for (int i = 0; i < 3000; ++i)
+            many << QStringLiteral("TI/datasheet_%1.pdf").arg(i, 4, 10, QLatin1Char('0'));
+        // Longer than a line edit's default limit of 32767 characters.
+        QTest::newRow("long list") << many.join(QLatin1Char(';')) << QString() << many.join(QLatin1Char(';'));
+    }
+
+    void datasheetListIsSavedAsListed()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        const int element = db->elements[0];
+        QVERIFY(
+            db->exec(QStringLiteral("UPDATE elements SET Datasheet = ? WHERE ID = ?"), {stored, element}));
+        QVERIFY(model->refresh());
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(model->rowOfId(element), db->catSmdResistors, db->locDrawer1, model.get());
+        QStandardItemModel *list = datasheets(dialog);
+        QCOMPARE(list->rowCount(), Dialog_EditElement::splitDatasheetList(stored).size());
+        if (change == QLatin1String("move last to top"))
+            list->insertRow(0, list->takeRow(list->rowCount() - 1));
+        else if (change == QLatin1String("remove all"))
+            list->removeRows(0, list->rowCount());
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        VERIFY_PROMPTS(prompts);
+
+        const QVariant saved =
+            readValue(QStringLiteral("SELECT Datasheet FROM elements WHERE ID = ?"), {element});
+        QVERIFY(!saved.isNull());
+        QCOMPARE(saved.toString(), expected);
+    }
+
+    void filesAreCopiedOnlyOnSave_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("save") << true;
+        QTest::newRow("cancel") << false;
+    }
+
+    void filesAreCopiedOnlyOnSave()
+    {
+        QFETCH(bool, saved);
+        const QString source = db->folders().path(QStringLiteral("downloads/spec.pdf"));
+        writeFile(source, "%PDF-1.4 spec");
+        const QString destination = datasheetFolder + QStringLiteral("/spec.pdf");
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
+        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("with datasheet"));
+        prompts.expectFileDialog(source);
+        child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
+        QCOMPARE(datasheets(dialog)->rowCount(), 1);
+        QVERIFY(!QFileInfo::exists(destination));
+        if (saved)
+            save(dialog);
+        else
+            dialog.reject();
+        VERIFY_PROMPTS(prompts);
+
+        QCOMPARE(QFileInfo::exists(destination), saved);
+        if (saved) {
+            QCOMPARE(readFile(destination), QByteArray("%PDF-1.4 spec"));
+            QCOMPARE(
+                readValue(QStringLiteral("SELECT Datasheet FROM elements WHERE Name = 'with datasheet'")),
+                QVariant(QStringLiteral("spec.pdf")));
+        }
+    }
+
+    void aFileNameWithTheSeparatorIsRefused()
+    {
+        const QString source = db->folders().path(QStringLiteral("downloads/a;b.pdf"));
+        writeFile(source, "%PDF-1.4");
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
+        prompts.expectFileDialog(source);
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("contains ';'"));
+        child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(datasheets(dialog)->rowCount(), 0);
+    }
+
+    void aFailedCopyKeepsTheDialogOpenWithNothingWritten()
+    {
+        const QString source = db->folders().path(QStringLiteral("downloads/spec.pdf"));
+        writeFile(source, "%PDF-1.4 new");
+        const QString destination = datasheetFolder + QStringLiteral("/spec.pdf");
+        const QVariant count = readValue(QStringLiteral("SELECT COUNT(*) FROM elements"));
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
+        dialog.show();
+        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("with datasheet"));
+        prompts.expectFileDialog(source);
+        child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
+        // Another file takes the planned name before the save.
+        writeFile(destination, "someone else's");
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("exists already"));
+        save(dialog);
+        VERIFY_PROMPTS(prompts);
+
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(readFile(destination), QByteArray("someone else's"));
+        QCOMPARE(readValue(QStringLiteral("SELECT COUNT(*) FROM elements")), count);
+        QCOMPARE(child<QLineEdit>(dialog, "lineEdit_name")->text(), QStringLiteral("with datasheet"));
+    }
+
+    void aRefusedCommitUndoesTheSaveAndKeepsTheInput()
+    {
+        const QString source = db->folders().path(QStringLiteral("downloads/spec.pdf"));
+        writeFile(source, "%PDF-1.4 spec");
+        const QString destination = datasheetFolder + QStringLiteral("/spec.pdf");
+        const int rows = model->rowCount();
+        const QVariant count = readValue(QStringLiteral("SELECT COUNT(*) FROM elements"));
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(db->catSmdResistors, db->locDrawer1, model.get());
+        dialog.show();
+        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("R 1k"));
+        child<QSpinBox>(dialog, "spinBox_quantity")->setValue(7);
+        child<QComboBox>(dialog, "comboBox_package")->setCurrentIndex(1);
+        prompts.expectFileDialog(source);
+        child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
+
+        // A reader in the middle of a transaction keeps the file locked.
+        QSqlDatabase reader = QSqlDatabase::database(readerName);
+        QVERIFY(reader.transaction());
+        QSqlQuery hold(reader);
+        QVERIFY(hold.exec(QStringLiteral("SELECT COUNT(*) FROM elements")) && hold.next());
+        prompts.expectMessage(QMessageBox::Warning,
+                              QStringLiteral("Dialog_EditElement::on_pushButton_save_clicked"));
+        save(dialog);
+        VERIFY_PROMPTS(prompts);
+        hold.finish();
+        QVERIFY(reader.rollback());
+
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!QFileInfo::exists(destination));
+        QCOMPARE(readValue(QStringLiteral("SELECT COUNT(*) FROM elements")), count);
+        // The table shows the database again, with a new pending row for the retry.
+        QCOMPARE(model->rowCount(), rows + 1);
+        QCOMPARE(child<QLineEdit>(dialog, "lineEdit_name")->text(), QStringLiteral("R 1k"));
+        QCOMPARE(child<QSpinBox>(dialog, "spinBox_quantity")->value(), 7);
+        QCOMPARE(child<QComboBox>(dialog, "comboBox_package")->currentText(), QStringLiteral("0805"));
+
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        VERIFY_PROMPTS(prompts);
+        QVERIFY(QFileInfo::exists(destination));
+        QSqlQuery query =
+            read(QStringLiteral("SELECT Quantity, Package_ID, Datasheet FROM elements WHERE Name = 'R 1k'"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 7);
+        QCOMPARE(query.value(1).toInt(), db->pkg0805);
+        QCOMPARE(query.value(2).toString(), QStringLiteral("spec.pdf"));
+        QVERIFY(!query.next());
+    }
+
+    void categoryLinksFilterTheListsAlsoFromTheKeyboard()
+    {
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *packages = child<QComboBox>(dialog, "comboBox_package");
+        auto *providers = child<QComboBox>(dialog, "comboBox_provider");
+        // Capacitors have no links: everything, after the empty entry.
+        QCOMPARE(packages->count(), 3);
+        QCOMPARE(providers->count(), 2);
+
+        auto *tree = child<TreeWidget_Editable>(dialog, "treeWidget_category");
+        tree->expandAll();
+        tree->setFocus();
+        tree->setCurrentItem(tree->itemById(db->catResistors));
+        QTest::keyClick(tree, Qt::Key_Down); // "SMD resistors", linked to 0805 and Shop
+        QCOMPARE(dialog.currentCategoryID().toInt(), db->catSmdResistors);
+        QCOMPARE(packages->count(), 2);
+        QCOMPARE(packages->itemText(1), QStringLiteral("0805"));
+        QCOMPARE(child<QLineEdit>(dialog, "lineEdit_category")->text(), QString::number(db->catSmdResistors));
+        packages->setCurrentIndex(1);
+
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(readValue(QStringLiteral("SELECT Category_ID FROM elements WHERE ID = ?"),
+                           {model->lastInsertId()})
+                     .toInt(),
+                 db->catSmdResistors);
+    }
+
+private:
+    QSqlQuery read(const QString &statement, const QVariantList &values = {})
+    {
+        QSqlQuery query(QSqlDatabase::database(readerName));
+        query.prepare(statement);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            qWarning() << "reader:" << query.lastError().text();
+        return query;
+    }
+
+    QVariant readValue(const QString &statement, const QVariantList &values = {})
+    {
+        QSqlQuery query = read(statement, values);
+        return query.next() ? query.value(0) : QVariant();
+    }
+
+    std::unique_ptr<CatalogueFixture> db;
+    std::unique_ptr<MasterModel> model;
+    QString datasheetFolder;
+};
+
+TRELVIK_TEST_MAIN(TestDialogEditElement)
+#include "tst_dialog_editelement.moc"
