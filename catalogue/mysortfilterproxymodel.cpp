@@ -14,7 +14,39 @@ enum Condition { Equal, NotEqual, Greater, GreaterOrEqual, Less, LessOrEqual };
 // The relative tolerance of qFuzzyCompare, which also holds for zero.
 bool fuzzyEqual(double a, double b) { return std::abs(a - b) * 1000000000000. <= qMin(std::abs(a), std::abs(b)); }
 
-bool sameUnit(const QVariant &a, const QVariant &b) { return a.toLongLong() == b.toLongLong(); }
+// Qt's own order of sort-role values (numbers as numbers, invalid last,
+// everything else as text), as three-way comparison.
+int compareVariants(const QVariant &left, const QVariant &right, Qt::CaseSensitivity sensitivity,
+                    bool localeAware)
+{
+    const int leftType = left.userType();
+    const int rightType = right.userType();
+    if (leftType == QMetaType::UnknownType)
+        return rightType == QMetaType::UnknownType ? 0 : 1;
+    if (rightType == QMetaType::UnknownType)
+        return -1;
+    switch (leftType) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        const qlonglong a = left.toLongLong();
+        const qlonglong b = right.toLongLong();
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        const double a = left.toDouble();
+        const double b = right.toDouble();
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    default: {
+        const int comparison = localeAware ? left.toString().localeAwareCompare(right.toString())
+                                           : left.toString().compare(right.toString(), sensitivity);
+        return comparison < 0 ? -1 : (comparison > 0 ? 1 : 0);
+    }
+    }
+}
 
 } // namespace
 
@@ -26,8 +58,92 @@ MySortFilterProxyModel::MySortFilterProxyModel(QObject *parent)
 
 void MySortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
 {
+    if (QAbstractItemModel *old = this->sourceModel())
+        disconnect(old, nullptr, this, nullptr);
+    dropCachedColumns();
     m_master = qobject_cast<MasterModel *>(sourceModel);
+    // Connected before the base class connects its own handlers, so that the
+    // kept values are current when it re-sorts and refilters.
+    if (sourceModel) {
+        using Model = QAbstractItemModel;
+        using Proxy = MySortFilterProxyModel;
+        connect(sourceModel, &Model::dataChanged, this, &Proxy::updateCachedRows);
+        connect(sourceModel, &Model::modelReset, this, &Proxy::dropCachedColumns);
+        connect(sourceModel, &Model::layoutChanged, this, &Proxy::dropCachedColumns);
+        connect(sourceModel, &Model::rowsInserted, this, &Proxy::dropCachedColumns);
+        connect(sourceModel, &Model::rowsRemoved, this, &Proxy::dropCachedColumns);
+        connect(sourceModel, &Model::rowsMoved, this, &Proxy::dropCachedColumns);
+        connect(sourceModel, &Model::columnsInserted, this, &Proxy::dropCachedColumns);
+        connect(sourceModel, &Model::columnsRemoved, this, &Proxy::dropCachedColumns);
+    }
     QSortFilterProxyModel::setSourceModel(sourceModel);
+}
+
+void MySortFilterProxyModel::dropCachedColumns()
+{
+    m_parameterCells.clear();
+    m_sortValues.clear();
+}
+
+void MySortFilterProxyModel::updateCachedRows(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (topLeft.parent().isValid())
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        for (auto it = m_parameterCells.begin(); it != m_parameterCells.end(); ++it) {
+            if (it.key() >= topLeft.column() && it.key() <= bottomRight.column() && row < it->size())
+                (*it)[row] = readParameterCell(row, it.key());
+        }
+        for (auto it = m_sortValues.begin(); it != m_sortValues.end(); ++it) {
+            if (it.key() >= topLeft.column() && it.key() <= bottomRight.column() && row < it->size())
+                (*it)[row] = sourceModel()->index(row, it.key()).data(sortRole());
+        }
+    }
+}
+
+MySortFilterProxyModel::ParameterCell MySortFilterProxyModel::readParameterCell(int row, int column) const
+{
+    ParameterCell cell;
+    const QModelIndex index = m_master->index(row, column);
+    const QVariant value = index.data(Qt::EditRole);
+    const QVariant unit = m_master->parameterUnit(row, column);
+    cell.exponent = index.data(Catalogue::UnitFactorRole).toInt();
+    if (FILTER_DATA::hasUnit(unit)) {
+        cell.unit = unit.toLongLong();
+        const qint64 base = index.data(Catalogue::UnitBaseRole).toLongLong();
+        cell.baseUnit = base != 0 ? base : cell.unit;
+    }
+    if (!value.isNull()) {
+        cell.hasValue = true;
+        cell.value = value.toDouble();
+        cell.baseValue = cell.value * std::pow(10.0, cell.exponent);
+    }
+    return cell;
+}
+
+const QVector<MySortFilterProxyModel::ParameterCell> &MySortFilterProxyModel::parameterColumn(int column) const
+{
+    auto it = m_parameterCells.find(column);
+    if (it == m_parameterCells.end()) {
+        QVector<ParameterCell> cells(m_master->rowCount());
+        for (int row = 0; row < cells.size(); ++row)
+            cells[row] = readParameterCell(row, column);
+        it = m_parameterCells.insert(column, cells);
+    }
+    return *it;
+}
+
+const QVector<QVariant> &MySortFilterProxyModel::sortValues(int column) const
+{
+    auto it = m_sortValues.find(column);
+    if (it == m_sortValues.end()) {
+        const QAbstractItemModel *source = sourceModel();
+        QVector<QVariant> values(source->rowCount());
+        for (int row = 0; row < values.size(); ++row)
+            values[row] = source->index(row, column).data(sortRole());
+        it = m_sortValues.insert(column, values);
+    }
+    return *it;
 }
 
 void MySortFilterProxyModel::setSortKeys(const QList<SortKey> &keys)
@@ -62,13 +178,15 @@ void MySortFilterProxyModel::setFilter(int column, const FILTER_DATA &filter)
     } else {
         m_filters.insert(column, filter);
     }
-    invalidateFilter();
+    // A new layout rather than one removal per run of rejected rows: a view's
+    // headers pay for every removal, which grew with the square of the rows.
+    invalidate();
 }
 
 void MySortFilterProxyModel::clearFilters()
 {
     m_filters.clear();
-    invalidateFilter();
+    invalidate();
 }
 
 QVariant MySortFilterProxyModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -83,41 +201,35 @@ bool MySortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &
     if (m_filters.isEmpty() || !m_master || sourceParent.isValid())
         return true;
     for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it) {
-        if (!acceptsCell(sourceRow, it.key(), it.value()))
+        const QVector<ParameterCell> &cells = parameterColumn(it.key());
+        if (sourceRow >= cells.size() || !acceptsCell(cells.at(sourceRow), it.value()))
             return false;
     }
     return true;
 }
 
-bool MySortFilterProxyModel::acceptsCell(int sourceRow, int column, const FILTER_DATA &filter) const
+bool MySortFilterProxyModel::acceptsCell(const ParameterCell &cell, const FILTER_DATA &filter) const
 {
-    const QModelIndex cell = m_master->index(sourceRow, column);
-    const QVariant cellUnit = m_master->parameterUnit(sourceRow, column);
-    const bool cellHasUnit = FILTER_DATA::hasUnit(cellUnit);
     const bool filterHasUnit = FILTER_DATA::hasUnit(filter.unitID);
     const QString text = filter.value.toString();
 
     if (text.isEmpty() && filterHasUnit)
-        return cellHasUnit && sameUnit(cellUnit, filter.unitID);
-
-    const QVariant value = cell.data(Qt::EditRole);
-    if (value.isNull())
+        return cell.unit != 0 && cell.unit == filter.unitID.toLongLong();
+    if (!cell.hasValue)
         return false;
 
-    const int cellExponent = cell.data(Catalogue::UnitFactorRole).toInt();
-    if (filterHasUnit && cellHasUnit) {
+    if (filterHasUnit && cell.unit != 0) {
         // Milliamperes and kilo-ohms have no common measure.
-        const QVariant cellBase = cell.data(Catalogue::UnitBaseRole);
-        const QVariant cellBaseUnit = cellBase.toLongLong() != 0 ? cellBase : cellUnit;
-        const QVariant filterBaseUnit =
-            FILTER_DATA::hasUnit(filter.baseUnitID) && filter.baseUnitID.toLongLong() != 0 ? filter.baseUnitID
-                                                                                            : filter.unitID;
-        if (!sameUnit(cellBaseUnit, filterBaseUnit))
+        const qint64 filterBase = FILTER_DATA::hasUnit(filter.baseUnitID) && filter.baseUnitID.toLongLong() != 0
+                                      ? filter.baseUnitID.toLongLong()
+                                      : filter.unitID.toLongLong();
+        if (cell.baseUnit != filterBase)
             return false;
     }
 
-    const double a = value.toDouble() * std::pow(10.0, cellExponent);
-    const int filterExponent = filterHasUnit ? filter.factor.toInt() : cellExponent;
+    const double a = cell.baseValue;
+    // Without a chosen unit the typed value is read in the cell's own unit.
+    const int filterExponent = filterHasUnit ? filter.factor.toInt() : cell.exponent;
     const double b = text.toDouble() * std::pow(10.0, filterExponent); // not a number: 0
 
     const bool equal = fuzzyEqual(a, b);
@@ -139,27 +251,20 @@ bool MySortFilterProxyModel::acceptsCell(int sourceRow, int column, const FILTER
     }
 }
 
-double MySortFilterProxyModel::baseValue(const QModelIndex &cell) const
-{
-    const QVariant value = cell.data(Qt::EditRole);
-    if (value.isNull())
-        return 0;
-    return value.toDouble() * std::pow(10.0, cell.data(Catalogue::UnitFactorRole).toInt());
-}
-
 int MySortFilterProxyModel::compareCells(int leftRow, int rightRow, int column) const
 {
-    const QAbstractItemModel *source = sourceModel();
-    const QModelIndex left = source->index(leftRow, column);
-    const QModelIndex right = source->index(rightRow, column);
     if (column >= firstParameterColumn && m_master) {
-        const double a = baseValue(left);
-        const double b = baseValue(right);
+        const QVector<ParameterCell> &cells = parameterColumn(column);
+        if (leftRow >= cells.size() || rightRow >= cells.size())
+            return 0;
+        const double a = cells.at(leftRow).baseValue;
+        const double b = cells.at(rightRow).baseValue;
         return a < b ? -1 : (b < a ? 1 : 0);
     }
-    if (QSortFilterProxyModel::lessThan(left, right))
-        return -1;
-    return QSortFilterProxyModel::lessThan(right, left) ? 1 : 0;
+    const QVector<QVariant> &values = sortValues(column);
+    if (leftRow >= values.size() || rightRow >= values.size())
+        return 0;
+    return compareVariants(values.at(leftRow), values.at(rightRow), sortCaseSensitivity(), isSortLocaleAware());
 }
 
 bool MySortFilterProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const

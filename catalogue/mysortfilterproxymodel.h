@@ -2,10 +2,12 @@
 
 #include "catalogue/filter_data.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPair>
 #include <QSortFilterProxyModel>
+#include <QVector>
 
 class MasterModel;
 
@@ -45,12 +47,32 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
-    bool acceptsCell(int sourceRow, int column, const FILTER_DATA &filter) const;
+    // A parameter cell as the filters and the sort compare it.
+    struct ParameterCell
+    {
+        bool hasValue = false;
+        double value = 0;     // in the cell's own unit
+        double baseValue = 0; // in its base unit; 0 for an empty cell
+        int exponent = 0;
+        qint64 unit = 0;     // 0: no unit
+        qint64 baseUnit = 0; // the unit's base unit, the unit itself for a base unit
+    };
+
+    bool acceptsCell(const ParameterCell &cell, const FILTER_DATA &filter) const;
     // -1, 0 or 1: how the cells of two source rows compare in one column.
     int compareCells(int leftRow, int rightRow, int column) const;
-    double baseValue(const QModelIndex &cell) const;
+
+    // Sorting and filtering read each source cell once, not once per
+    // comparison: the values of a column are kept until the source changes.
+    const QVector<ParameterCell> &parameterColumn(int column) const;
+    const QVector<QVariant> &sortValues(int column) const;
+    ParameterCell readParameterCell(int row, int column) const;
+    void dropCachedColumns();
+    void updateCachedRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     MasterModel *m_master = nullptr;
     QMap<int, FILTER_DATA> m_filters;
     QList<SortKey> m_sortKeys;
+    mutable QHash<int, QVector<ParameterCell>> m_parameterCells;
+    mutable QHash<int, QVector<QVariant>> m_sortValues;
 };
