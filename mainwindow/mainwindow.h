@@ -18,6 +18,7 @@ class QAbstractItemView;
 class QItemSelection;
 class QTreeWidgetItem;
 class SqlQueryModel_Base;
+class SqlTransaction;
 class StatusBar;
 class TableView_Master;
 class TreeWidget_Editable;
@@ -110,6 +111,7 @@ private:
     void runElementsMenu(QAbstractItemView *view, const QPoint &position);
 
     // Browsing (mainwindow_browsing.cpp)
+    void listTreeEntry(TreeWidget_Editable *tree, QTreeWidgetItem *entry);
     void resetParameterSectionOrder();
     void reapplySortKeys();
     void followRowInTrees(const QAbstractItemModel *model, int row, bool category, bool location);
@@ -121,7 +123,8 @@ private:
     struct TreeDeletion;
     QString subtreeIdClause(const TreeWidget_Editable *tree) const;
     bool deleteTreeEntry(TreeWidget_Editable *tree, const TreeDeletion &deletion);
-    void reselectAfterMove(int categoryId, int locationId);
+    // Commits a move of elements and shows its outcome; false (reported) when the commit fails.
+    bool finishMove(SqlTransaction &transaction, const QString &function, int categoryId, int locationId);
     void reloadLocationTree();
 
     std::unique_ptr<Ui::MainWindow> ui;

@@ -94,41 +94,32 @@ void MainWindow::reapplySortKeys()
 
 void MainWindow::on_treeWidget_category_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *)
 {
-    if (!masterModel)
-        return; // the trees load before the catalogue exists
-    categoryClickReloads = false;
-    setLoadedTreeItem(current);
-    {
-        const QSignalBlocker commonBlocker(ui->tableView_elementsCommon->selectionModel());
-        const QSignalBlocker paramsBlocker(ui->tableView_elementsParameters->selectionModel());
-        if (ui->treeWidget_category->topLevelItemCount() > 0)
-            loadMasterModel(current);
-    }
-    if (proxyModel->rowCount() > 0) {
-        ui->tableView_elementsCommon->selectRowSilently(0);
-        ui->tableView_elementsParameters->selectRowSilently(0);
-        followRowInTrees(proxyModel, 0, false, true);
-        ui->tableView_elementsParameters->scrollTo(ui->tableView_elementsParameters->currentIndex(),
-                                                   QAbstractItemView::PositionAtCenter);
-    }
-    updateStatusBar();
+    listTreeEntry(ui->treeWidget_category, current);
 }
 
 void MainWindow::on_treeWidget_location_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *)
 {
+    listTreeEntry(ui->treeWidget_location, current);
+}
+
+void MainWindow::listTreeEntry(TreeWidget_Editable *tree, QTreeWidgetItem *entry)
+{
     if (!masterModel)
-        return;
-    locationClickReloads = false;
-    setLoadedTreeItem(current);
+        return; // the trees load before the catalogue exists
+    const bool byCategory = tree == ui->treeWidget_category;
+    (byCategory ? categoryClickReloads : locationClickReloads) = false;
+    setLoadedTreeItem(entry);
     {
         const QSignalBlocker commonBlocker(ui->tableView_elementsCommon->selectionModel());
         const QSignalBlocker paramsBlocker(ui->tableView_elementsParameters->selectionModel());
-        loadMasterModel(current);
+        if (!byCategory || tree->topLevelItemCount() > 0)
+            loadMasterModel(entry);
     }
     if (proxyModel->rowCount() > 0) {
         ui->tableView_elementsCommon->selectRowSilently(0);
         ui->tableView_elementsParameters->selectRowSilently(0);
-        followRowInTrees(proxyModel, 0, true, false);
+        // The other tree shows where the first element belongs.
+        followRowInTrees(proxyModel, 0, !byCategory, byCategory);
         ui->tableView_elementsParameters->scrollTo(ui->tableView_elementsParameters->currentIndex(),
                                                    QAbstractItemView::PositionAtCenter);
     }
@@ -143,7 +134,7 @@ void MainWindow::on_treeWidget_category_itemClicked(QTreeWidgetItem *item, int)
 {
     locationClickReloads = true;
     if (categoryClickReloads)
-        on_treeWidget_category_currentItemChanged(item, nullptr);
+        listTreeEntry(ui->treeWidget_category, item);
     else
         categoryClickReloads = true;
 }
@@ -152,7 +143,7 @@ void MainWindow::on_treeWidget_location_itemClicked(QTreeWidgetItem *item, int)
 {
     categoryClickReloads = true;
     if (locationClickReloads)
-        on_treeWidget_location_currentItemChanged(item, nullptr);
+        listTreeEntry(ui->treeWidget_location, item);
     else
         locationClickReloads = true;
 }

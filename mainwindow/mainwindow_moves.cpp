@@ -53,6 +53,26 @@ bool prepareAndRun(QSqlQuery &query, const QString &statement, const QVariantLis
     return query.exec();
 }
 
+// Sets one field of each listed element; false at the first failure, which
+// the query then describes.
+bool setElementsField(QSqlQuery &query, const QString &field, qint64 value, const QList<qint64> &elementIds)
+{
+    if (!query.prepare(QStringLiteral("UPDATE [elements] SET [%1] = ? WHERE [ID] = ?").arg(field)))
+        return false;
+    for (qint64 elementId : elementIds) {
+        query.addBindValue(value);
+        query.addBindValue(elementId);
+        if (!query.exec())
+            return false;
+    }
+    return true;
+}
+
+void reportTransaction(const QString &function, const SqlTransaction &transaction, QWidget *parent)
+{
+    ErrorHandler::showSqlError(function, transaction.lastStatement(), transaction.lastError(), parent);
+}
+
 // A selected element of the common table: its ID and its category.
 struct SelectedElement
 {
@@ -104,16 +124,23 @@ QList<SelectedElement> selectedElements(const QTableView *table)
 
 } // namespace
 
-void MainWindow::reselectAfterMove(int categoryId, int locationId)
+bool MainWindow::finishMove(SqlTransaction &transaction, const QString &function, int categoryId,
+                            int locationId)
 {
+    if (!transaction.commit()) {
+        reportTransaction(function, transaction, this);
+        return false;
+    }
     // The moved elements may have left the list: the trees stay where the
     // user was and the tables start again at the first row.
+    masterModel->refresh();
     ui->treeWidget_location->selectItemById(locationId);
     ui->treeWidget_category->selectItemById(categoryId);
     ui->tableView_elementsCommon->selectRowSilently(0);
     ui->tableView_elementsParameters->selectRowSilently(ui->tableView_elementsCommon->currentIndex().row());
     initMainMenu();
     updateStatusBar();
+    return true;
 }
 
 void MainWindow::changeCategory(const QVariant &categoryId)
@@ -154,7 +181,7 @@ void MainWindow::changeCategory(const QVariant &categoryId)
     QSqlQuery query;
     const auto fail = [&] { ErrorHandler::showSqlError(function, query, this); };
     if (!transaction.isActive()) {
-        ErrorHandler::showSqlError(function, transaction.lastStatement(), transaction.lastError(), this);
+        reportTransaction(function, transaction, this);
         return;
     }
 
@@ -214,25 +241,11 @@ void MainWindow::changeCategory(const QVariant &categoryId)
         }
     }
 
-    if (!query.prepare(QStringLiteral("UPDATE [elements] SET [Category_ID] = ? WHERE [ID] = ?"))) {
+    if (!setElementsField(query, QStringLiteral("Category_ID"), target, elementIds)) {
         fail();
         return;
     }
-    for (qint64 elementId : qAsConst(elementIds)) {
-        query.addBindValue(target);
-        query.addBindValue(elementId);
-        if (!query.exec()) {
-            fail();
-            return;
-        }
-    }
-    if (!transaction.commit()) {
-        ErrorHandler::showSqlError(function, transaction.lastStatement(), transaction.lastError(), this);
-        return;
-    }
-
-    masterModel->refresh();
-    reselectAfterMove(categoryEntry, locationEntry);
+    finishMove(transaction, function, categoryEntry, locationEntry);
 }
 
 void MainWindow::changeLocation(const QVariant &locationId)
@@ -251,29 +264,20 @@ void MainWindow::changeLocation(const QVariant &locationId)
     const int locationEntry = currentEntryId(ui->treeWidget_location);
     const int categoryEntry = currentEntryId(ui->treeWidget_category);
 
+    QList<qint64> elementIds;
+    for (const SelectedElement &element : elements)
+        elementIds << element.id;
     SqlTransaction transaction;
     QSqlQuery query;
-    bool ok = transaction.isActive() &&
-              query.prepare(QStringLiteral("UPDATE [elements] SET [Location_ID] = ? WHERE [ID] = ?"));
-    for (int i = 0; ok && i < elements.size(); ++i) {
-        query.addBindValue(target);
-        query.addBindValue(elements.at(i).id);
-        ok = query.exec();
-    }
-    if (!ok) {
-        if (transaction.isActive())
-            ErrorHandler::showSqlError(function, query, this);
-        else
-            ErrorHandler::showSqlError(function, transaction.lastStatement(), transaction.lastError(), this);
+    if (!transaction.isActive()) {
+        reportTransaction(function, transaction, this);
         return;
     }
-    if (!transaction.commit()) {
-        ErrorHandler::showSqlError(function, transaction.lastStatement(), transaction.lastError(), this);
+    if (!setElementsField(query, QStringLiteral("Location_ID"), target, elementIds)) {
+        ErrorHandler::showSqlError(function, query, this);
         return;
     }
-
-    masterModel->refresh();
-    reselectAfterMove(categoryEntry, locationEntry);
+    finishMove(transaction, function, categoryEntry, locationEntry);
 }
 
 void MainWindow::internalChangeLocation(const QVariant &parentId)
