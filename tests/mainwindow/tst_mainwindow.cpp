@@ -100,6 +100,8 @@ private slots:
         QCOMPARE(window.loadedTreeItem(), categories->currentItem());
         QCOMPARE(parts.paramsHeader->filterCount(), 2);
         QVERIFY(action(window, "actionSearch")->isEnabled());
+        // The trees take dropped elements only from a table that says it holds them.
+        QVERIFY(parts.common->property(TreeWidget_Editable::ElementTableProperty).toBool());
 
         // One model and one proxy behind both tables, each with its own header.
         auto *common = child<TableView_Master>(window, "tableView_elementsCommon");
