@@ -126,12 +126,12 @@ private slots:
 
         // "C|1||| p1=k": category, the values of p1 to p3, then the unit entries.
         for (int i = 0; i < 2; ++i) {
-            const QString spec = expected.at(i);
-            QStringList fields = spec.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('|'));
+            const QString wanted = expected.at(i);
+            QStringList fields = wanted.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('|'));
             fields[0] = QString::number(categories.value(fields[0]));
             QString unitText;
             for (const QString &entry :
-                 spec.section(QLatin1Char(' '), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                 wanted.section(QLatin1Char(' '), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 unitText += QStringLiteral("p%1=u%2;")
                                 .arg(parameters.value(entry.section('=', 0, 0)))
                                 .arg(units.value(entry.section('=', 1)));
