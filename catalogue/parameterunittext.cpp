@@ -79,4 +79,28 @@ QString restrictedTo(const QString &text, const QSet<int> &parameterIds)
     return result;
 }
 
+QString without(const QString &text, const QSet<int> &parameterIds)
+{
+    QString result;
+    const QStringView view(text);
+    qsizetype start = 0;
+    while (start < view.size()) {
+        qsizetype end = view.indexOf(QLatin1Char(';'), start);
+        if (end < 0)
+            end = view.size();
+        const QStringView entry = view.mid(start, end - start);
+        int parameterId = 0;
+        int unitId = 0;
+        const bool dropped =
+            Detail::parseEntry(entry, &parameterId, &unitId) && parameterIds.contains(parameterId);
+        if (!dropped && !entry.isEmpty()) {
+            result += entry;
+            if (end < view.size())
+                result += QLatin1Char(';');
+        }
+        start = end + 1;
+    }
+    return result.isEmpty() ? QString() : result;
+}
+
 } // namespace ParameterUnitText

@@ -26,6 +26,10 @@ QString withUnit(const QString &text, int parameterId, const QVariant &unitId);
 // Only the entries of the given parameters, in their order; null when none is left.
 QString restrictedTo(const QString &text, const QSet<int> &parameterIds);
 
+// The text without the entries of the given parameters; everything else,
+// malformed entries included, stays as it is. Null when nothing is left.
+QString without(const QString &text, const QSet<int> &parameterIds);
+
 namespace Detail {
 // Parses "p<digits>=u<digits>"; false for anything else.
 bool parseEntry(QStringView entry, int *parameterId, int *unitId);

@@ -7,6 +7,7 @@
 #include "app/sqlquerymodel_base.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/delegate_master.h"
+#include "catalogue/elementsearch.h"
 #include "catalogue/headerview_master.h"
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
@@ -80,22 +81,22 @@ MainWindow::~MainWindow()
 
 void MainWindow::loadTrees()
 {
-    const QList<QPair<TreeWidget_Editable *, QString>> trees = {
-        {ui->treeWidget_category, QStringLiteral("Category")},
-        {ui->treeWidget_location, QStringLiteral("Location")},
-    };
-    for (const auto &[tree, table] : trees) {
-        if (!tree->loadTree(table)) {
-            // The tree only says that it failed; ask the table again for the
-            // driver's reason, so the report and "Error.log" say why.
-            const QString statement = QStringLiteral("SELECT [ID], [Parent_ID], [Name] FROM [%1]").arg(table);
-            QSqlQuery query;
-            query.exec(statement);
-            ErrorHandler::showSqlError(QStringLiteral("MainWindow::loadTrees()"), statement,
-                                       query.lastError(), this);
-        }
-        tree->sortItems(0, Qt::AscendingOrder);
+    loadTree(ui->treeWidget_category, QStringLiteral("Category"));
+    loadTree(ui->treeWidget_location, QStringLiteral("Location"));
+}
+
+void MainWindow::loadTree(TreeWidget_Editable *tree, const QString &table)
+{
+    if (!tree->loadTree(table)) {
+        // The tree only says that it failed; ask the table again for the
+        // driver's reason, so the report and "Error.log" say why.
+        const QString statement = QStringLiteral("SELECT [ID], [Parent_ID], [Name] FROM [%1]").arg(table);
+        QSqlQuery query;
+        query.exec(statement);
+        ErrorHandler::showSqlError(QStringLiteral("MainWindow::loadTrees()"), statement, query.lastError(),
+                                   this);
     }
+    tree->sortItems(0, Qt::AscendingOrder);
 }
 
 void MainWindow::createTreeMenus()
@@ -150,6 +151,11 @@ void MainWindow::initElementsTables()
             &HeaderView_Master::updateSortIndicator);
     connect(common, &TableView_Master::sortIndicatorChanged, paramsHeader,
             &HeaderView_Master::updateSortIndicator);
+    // Each table keeps the sort keys of its own header clicks; the proxy
+    // follows the table clicked last, and a load applies that table's keys.
+    sortingView = common;
+    for (TableView_Master *view : {common, params})
+        connect(view, &TableView_Master::sortIndicatorChanged, this, [this, view] { sortingView = view; });
 
     masterModel = new MasterModel(common);
     masterModel->setLocationTree(ui->treeWidget_location);
@@ -221,8 +227,7 @@ void MainWindow::selectFirstTreeItems()
 void MainWindow::createSearchModel()
 {
     searchModel = new SqlQueryModel_Base(this);
-    searchModel->setQuery(QStringLiteral("SELECT [ID],[Name],[Marking],[Description],[Category_ID] FROM "
-                                         "[elements] WHERE [ID] = 0"));
+    searchModel->setQuery(ElementSearch::emptyStatement());
     searchProxyModel = new MySortFilterProxyModel(this);
     searchProxyModel->setSourceModel(searchModel);
     ui->tableView_search->setModel(searchProxyModel);
@@ -286,11 +291,12 @@ void MainWindow::setupLayout()
 void MainWindow::setupSearchTable()
 {
     QHeaderView *header = ui->tableView_search->horizontalHeader();
-    header->hideSection(0);
-    header->hideSection(4);
-    searchModel->setHeaderData(1, Qt::Horizontal, tr("Name"), Qt::EditRole);
-    searchModel->setHeaderData(2, Qt::Horizontal, tr("Marking"), Qt::EditRole);
-    searchModel->setHeaderData(3, Qt::Horizontal, tr("Description"), Qt::EditRole);
+    header->hideSection(ElementSearch::IdColumn);
+    header->hideSection(ElementSearch::CategoryColumn);
+    searchModel->setHeaderData(ElementSearch::NameColumn, Qt::Horizontal, tr("Name"), Qt::EditRole);
+    searchModel->setHeaderData(ElementSearch::MarkingColumn, Qt::Horizontal, tr("Marking"), Qt::EditRole);
+    searchModel->setHeaderData(ElementSearch::DescriptionColumn, Qt::Horizontal, tr("Description"),
+                               Qt::EditRole);
     ui->tableView_elementsCommon->setFocus();
 }
 

@@ -13,10 +13,12 @@ class DatasheetPreviewWindow;
 class HeaderView_Master;
 class MasterModel;
 class MySortFilterProxyModel;
+class QAbstractItemModel;
 class QAbstractItemView;
 class QItemSelection;
 class QTreeWidgetItem;
 class SqlQueryModel_Base;
+class SqlTransaction;
 class StatusBar;
 class TableView_Master;
 class TreeWidget_Editable;
@@ -42,6 +44,11 @@ public:
     QTreeWidgetItem *loadedTreeItem() const;
     void setLoadedTreeItem(QTreeWidgetItem *item);
 
+    // Lists the elements of the entry's subtree: by category (with the
+    // categories' common parameter columns and their filter editors) or by
+    // location. It selects no row and leaves the trees alone.
+    void loadMasterModel(QTreeWidgetItem *entry);
+
 public slots:
     // Enables the actions by the state of the catalogue.
     void initMainMenu();
@@ -52,25 +59,36 @@ private slots:
     void on_tableView_elementsCommon_customContextMenuRequested(const QPoint &position);
     void on_tableView_elementsParameters_customContextMenuRequested(const QPoint &position);
 
-    // Browsing, moves and search (mainwindow_browsing.cpp): connected here,
-    // their bodies come with the browsing issue.
+    // Browsing (mainwindow_browsing.cpp)
+    void on_treeWidget_category_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void on_treeWidget_location_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void on_treeWidget_category_itemClicked(QTreeWidgetItem *item, int column);
+    void on_treeWidget_location_itemClicked(QTreeWidgetItem *item, int column);
     void elementsRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void elementsParametersRowChanged(const QModelIndex &current, const QModelIndex &previous);
+    void on_tabWidget_currentChanged(int index);
     void updateSelectedCount(const QItemSelection &selected, const QItemSelection &deselected);
     void elementsTableHeader_customContextMenuRequested(const QPoint &position);
     void elementsTableHeaderParams_customContextMenuRequested(const QPoint &position);
     void showDocument(const QString &datasheet);
     void showDocumentList(const QStringList &datasheets);
+    void onDocumentClicked();
+
+    // Moves and deletions (mainwindow_moves.cpp)
     void changeCategory(const QVariant &categoryId);
     void changeLocation(const QVariant &locationId);
     void internalChangeLocation(const QVariant &parentId);
     void deleteCategory();
     void deleteLocation();
+
+    // Search (mainwindow_search.cpp)
     void startSearch();
+    void on_tableView_search_doubleClicked(const QModelIndex &index);
 
 private:
     // Construction and shutdown (mainwindow.cpp), in the order they run.
     void loadTrees();
+    void loadTree(TreeWidget_Editable *tree, const QString &table);
     void createTreeMenus();
     void createStatusBar();
     void initElementsTables();
@@ -91,6 +109,23 @@ private:
     // Actions (mainwindow_actions.cpp)
     void updatePutTakeActions();
     void runElementsMenu(QAbstractItemView *view, const QPoint &position);
+
+    // Browsing (mainwindow_browsing.cpp)
+    void listTreeEntry(TreeWidget_Editable *tree, QTreeWidgetItem *entry);
+    void resetParameterSectionOrder();
+    void reapplySortKeys();
+    void followRowInTrees(const QAbstractItemModel *model, int row, bool category, bool location);
+    void syncRow(TableView_Master *from, TableView_Master *to, const QModelIndex &current);
+    void updateStatusBar();
+    int selectedElementCount() const;
+
+    // Moves and deletions (mainwindow_moves.cpp)
+    struct TreeDeletion;
+    QString subtreeIdClause(const TreeWidget_Editable *tree) const;
+    bool deleteTreeEntry(TreeWidget_Editable *tree, const TreeDeletion &deletion);
+    // Commits a move of elements and shows its outcome; false (reported) when the commit fails.
+    bool finishMove(SqlTransaction &transaction, const QString &function, int categoryId, int locationId);
+    void reloadLocationTree();
 
     std::unique_ptr<Ui::MainWindow> ui;
     QMenu categoryMenu;
@@ -121,5 +156,7 @@ private:
     bool locationClickReloads = false;
     QPointer<TreeWidget_Editable> loadedTree;
     QVariant loadedEntryId;
+    // The table whose sort keys the shared proxy applies: the one clicked last.
+    TableView_Master *sortingView = nullptr;
     DatasheetPreviewWindow *previewWindow = nullptr;
 };

@@ -68,6 +68,29 @@ private slots:
                  QStringLiteral("p1=u2;p5=u6;"));
         QVERIFY(ParameterUnitText::restrictedTo(QStringLiteral("p1=u2;"), {3}).isNull());
     }
+
+    void withoutRemovesOnlyTheGivenParameters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("removed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("middle entry") << "p1=u2;p3=u4;p5=u6;" << QList<int>{3} << "p1=u2;p5=u6;";
+        // Parameter 1 must not take the entry of parameter 13 with it.
+        QTest::newRow("prefix of another ID") << "p13=u2;p1=u4;" << QList<int>{1} << "p13=u2;";
+        QTest::newRow("malformed entries stay") << "junk;p1=u2;p7=x;" << QList<int>{1} << "junk;p7=x;";
+        QTest::newRow("last entry without ;") << "p1=u2;p3=u4" << QList<int>{3} << "p1=u2;";
+        QTest::newRow("everything removed") << "p1=u2;p3=u4;" << QList<int>{1, 3} << QString();
+        QTest::newRow("null text") << QString() << QList<int>{1} << QString();
+    }
+    void withoutRemovesOnlyTheGivenParameters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, removed);
+        QFETCH(QString, expected);
+        const QString result = ParameterUnitText::without(text, QSet<int>(removed.cbegin(), removed.cend()));
+        QCOMPARE(result, expected);
+        QCOMPARE(result.isNull(), expected.isNull());
+    }
 };
 
 TRELVIK_TEST_MAIN(TestParameterUnitText)

@@ -8,6 +8,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/statusbar.h"
 #include "mainwindow/treewidget_editable.h"
+#include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
@@ -61,19 +62,6 @@ int savedSectionCount(const QByteArray &state)
     return stream.status() == QDataStream::Ok && marker == 0xff ? sectionCount : -1;
 }
 
-template<typename T> T *child(const QObject &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
-}
-
-QAction *action(const MainWindow &window, const char *name)
-{
-    return child<QAction>(window, name);
-}
-
 } // namespace
 
 class TestMainWindow : public QObject
@@ -100,6 +88,20 @@ private slots:
                  catalogue.catCapacitors);
         auto *locations = child<TreeWidget_Editable>(window, "treeWidget_location");
         QVERIFY(locations->currentItem());
+
+        // The first category is listed already, its first row current in both
+        // tables, and the location tree shows where that element lies.
+        const MainWindowParts parts(window);
+        QCOMPARE(parts.listedIds(), QList<int>({catalogue.elements[2], catalogue.elements[3]}));
+        QCOMPARE(parts.common->currentIndex().row(), 0);
+        QCOMPARE(parts.params->currentIndex().row(), 0);
+        QCOMPARE(MainWindowParts::currentId(locations),
+                 parts.proxy->index(0, Catalogue::LocationColumn).data(Qt::EditRole).toInt());
+        QCOMPARE(window.loadedTreeItem(), categories->currentItem());
+        QCOMPARE(parts.paramsHeader->filterCount(), 2);
+        QVERIFY(action(window, "actionSearch")->isEnabled());
+        // The trees take dropped elements only from a table that says it holds them.
+        QVERIFY(parts.common->property(TreeWidget_Editable::ElementTableProperty).toBool());
 
         // One model and one proxy behind both tables, each with its own header.
         auto *common = child<TableView_Master>(window, "tableView_elementsCommon");

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "catalogue/headerview_master.h"
+#include "catalogue/mastermodel.h"
+#include "catalogue/mysortfilterproxymodel.h"
+#include "catalogue/tableview_master.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/statusbar.h"
+#include "mainwindow/treewidget_editable.h"
+
+#include <QAction>
+#include <QTableView>
+
+// The window's tests reach its widgets the way a user sees them: by the
+// object names of the form.
+
+template<typename T> T *child(const QObject &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("no child %s", name);
+    return found;
+}
+
+inline QAction *action(const QObject &window, const char *name)
+{
+    return child<QAction>(window, name);
+}
+
+// The catalogue parts of a built window.
+struct MainWindowParts
+{
+    explicit MainWindowParts(const MainWindow &window)
+        : categories(child<TreeWidget_Editable>(window, "treeWidget_category"))
+        , locations(child<TreeWidget_Editable>(window, "treeWidget_location"))
+        , common(child<TableView_Master>(window, "tableView_elementsCommon"))
+        , params(child<TableView_Master>(window, "tableView_elementsParameters"))
+        , search(child<QTableView>(window, "tableView_search"))
+        , proxy(qobject_cast<MySortFilterProxyModel *>(common->model()))
+        , master(qobject_cast<MasterModel *>(proxy->sourceModel()))
+        , masterHeader(qobject_cast<HeaderView_Master *>(common->horizontalHeader()))
+        , paramsHeader(qobject_cast<HeaderView_Master *>(params->horizontalHeader()))
+        , statusBar(dynamic_cast<StatusBar *>(window.statusBar()))
+    {}
+
+    static int currentId(const QTreeWidget *tree)
+    {
+        return tree->currentItem() ? tree->currentItem()->data(0, TreeWidget_Editable::IdRole).toInt() : 0;
+    }
+    // The element IDs the tables list, in their order.
+    QList<int> listedIds() const
+    {
+        QList<int> ids;
+        for (int row = 0; row < proxy->rowCount(); ++row)
+            ids << proxy->index(row, Catalogue::IdColumn).data().toInt();
+        return ids;
+    }
+    int currentElement(const QTableView *table) const
+    {
+        const QModelIndex current = table->currentIndex();
+        return current.isValid() ? current.siblingAtColumn(Catalogue::IdColumn).data().toInt() : 0;
+    }
+    // Selects the listed elements in the common table, as the user would.
+    void selectElements(const QList<int> &ids) const
+    {
+        common->clearSelection();
+        for (int row = 0; row < proxy->rowCount(); ++row) {
+            if (ids.contains(proxy->index(row, Catalogue::IdColumn).data().toInt()))
+                common->selectionModel()->select(proxy->index(row, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
+    TreeWidget_Editable *categories;
+    TreeWidget_Editable *locations;
+    TableView_Master *common;
+    TableView_Master *params;
+    QTableView *search;
+    MySortFilterProxyModel *proxy;
+    MasterModel *master;
+    HeaderView_Master *masterHeader;
+    HeaderView_Master *paramsHeader;
+    StatusBar *statusBar;
+};

@@ -1,0 +1,351 @@
+#include "app/globalsettings.h"
+#include "catalogue/delegate_master.h"
+#include "catalogue/filteredit.h"
+#include "tests/mainwindow/mainwindowtesting.h"
+#include "tests/support/cataloguefixture.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/testmain.h"
+#include "tests/support/testpdf.h"
+#include "viewer/datasheetpreviewwindow.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QUrl>
+
+using namespace Catalogue;
+
+namespace {
+
+// Stands in for the desktop's handler of local files.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// Runs fn on the popup menu that the next call opens, then closes it.
+void onNextPopup(const std::function<void(QMenu *)> &fn)
+{
+    QTimer::singleShot(0, [fn] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        fn(menu);
+        menu->close();
+    });
+}
+
+QStringList actionTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    return texts;
+}
+
+void clickEntry(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+}
+
+} // namespace
+
+class TestMainWindowBrowsing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { GlobalSettings::clear(); }
+
+    void categoryListsSubtreeWithFiltersLocationWithout()
+    {
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        const int emptyCategory = catalogue.addCategory(QStringLiteral("Zero"));
+        MainWindow window;
+        const MainWindowParts parts(window);
+
+        // Resistors with its two sub-categories: the two parameters all three share.
+        parts.categories->setCurrentItem(parts.categories->itemById(catalogue.catResistors));
+        QCOMPARE(parts.listedIds(), QList<int>({catalogue.elements[0], catalogue.elements[1]}));
+        QCOMPARE(parts.proxy->columnCount(), FirstParameterColumn + 2);
+        QCOMPARE(parts.paramsHeader->filterCount(), 2);
+        QCOMPARE(parts.common->currentIndex().row(), 0);
+        QCOMPARE(parts.params->currentIndex().row(), 0);
+        QCOMPARE(MainWindowParts::currentId(parts.locations), catalogue.locDrawer1);
+        QCOMPARE(parts.statusBar->shownText(), QStringLiteral("Shown elements:  2\t"));
+        QCOMPARE(parts.statusBar->totalText(), QStringLiteral("Total elements:  4\t"));
+        for (int section = FirstParameterColumn; section < parts.proxy->columnCount(); ++section)
+            QVERIFY(parts.masterHeader->isSectionHidden(section));
+
+        // The cabinet with both drawers: every element, no parameter column, no filter.
+        parts.locations->setCurrentItem(parts.locations->itemById(catalogue.locCabinet));
+        QCOMPARE(parts.listedIds().size(), 4);
+        QCOMPARE(parts.proxy->columnCount(), int(FirstParameterColumn));
+        QCOMPARE(parts.paramsHeader->filterCount(), 0);
+        QCOMPARE(MainWindowParts::currentId(parts.categories),
+                 parts.proxy->index(0, CategoryColumn).data().toInt());
+        QCOMPARE(window.loadedTreeItem(), parts.locations->itemById(catalogue.locCabinet));
+
+        // A category without elements leaves the location tree where it was.
+        const int location = MainWindowParts::currentId(parts.locations);
+        parts.categories->setCurrentItem(parts.categories->itemById(emptyCategory));
+        QVERIFY(parts.listedIds().isEmpty());
+        QVERIFY(!parts.common->currentIndex().isValid());
+        QCOMPARE(MainWindowParts::currentId(parts.locations), location);
+        QCOMPARE(parts.statusBar->shownText(), QStringLiteral("Shown elements:  0\t"));
+    }
+
+    // Each step is a user's action; the list is reloaded or not.
+    void clickAlternation_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<bool>>("reloads");
+        QTest::newRow("chosen with the mouse")
+            << QStringList{"click Resistors", "click Resistors", "click Resistors", "click Resistors"}
+            << QList<bool>{true, true, false, true};
+        QTest::newRow("chosen with the arrow keys")
+            << QStringList{"key down", "click Resistors", "click Resistors"}
+            << QList<bool>{true, false, true};
+        QTest::newRow("after choosing a table row, one click on the location")
+            << QStringList{"click Resistors", "row 1", "click location"} << QList<bool>{true, false, true};
+        QTest::newRow("after working in the location tree, one click on the category")
+            << QStringList{"click Resistors", "click location", "click Resistors"}
+            << QList<bool>{true, true, true};
+    }
+    void clickAlternation()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<bool>, reloads);
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const MainWindowParts parts(window);
+        QSignalSpy resets(parts.master, &QAbstractItemModel::modelReset);
+
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString step = steps.at(i);
+            resets.clear();
+            if (step == QLatin1String("click Resistors"))
+                clickEntry(parts.categories, parts.categories->itemById(catalogue.catResistors));
+            else if (step == QLatin1String("click location"))
+                clickEntry(parts.locations, parts.locations->currentItem());
+            else if (step == QLatin1String("key down"))
+                QTest::keyClick(parts.categories, Qt::Key_Down);
+            else if (step == QLatin1String("row 1"))
+                parts.common->selectionModel()->setCurrentIndex(parts.proxy->index(1, NameColumn),
+                                                                QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
+            QVERIFY2(!resets.isEmpty() == reloads.at(i),
+                     qPrintable(QStringLiteral("step %1: %2").arg(i).arg(step)));
+        }
+    }
+
+    void currentRowMovesBothTreesAndTheOtherTable()
+    {
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        MainWindow window;
+        const MainWindowParts parts(window);
+        parts.categories->setCurrentItem(parts.categories->itemById(catalogue.catResistors));
+        QSignalSpy resets(parts.master, &QAbstractItemModel::modelReset);
+
+        // The THT resistor lies in drawer 2.
+        const int row = parts.listedIds().indexOf(catalogue.elements[1]);
+        parts.common->setCurrentIndex(parts.proxy->index(row, MarkingColumn));
+        QCOMPARE(MainWindowParts::currentId(parts.categories), catalogue.catThtResistors);
+        QCOMPARE(MainWindowParts::currentId(parts.locations), catalogue.locDrawer2);
+        QCOMPARE(parts.currentElement(parts.params), catalogue.elements[1]);
+
+        // And back from the parameters table.
+        parts.params->setCurrentIndex(parts.proxy->index(1 - row, MarkingColumn));
+        QCOMPARE(parts.currentElement(parts.common), catalogue.elements[0]);
+        QCOMPARE(MainWindowParts::currentId(parts.categories), catalogue.catSmdResistors);
+        QCOMPARE(MainWindowParts::currentId(parts.locations), catalogue.locDrawer1);
+        QCOMPARE(resets.count(), 0);
+    }
+
+    void aNewLoadDropsFiltersAndKeepsSortKeys()
+    {
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        MainWindow window;
+        const MainWindowParts parts(window);
+        parts.categories->setCurrentItem(parts.categories->itemById(catalogue.catCapacitors));
+
+        // "Voltage = 16" through the editor under the second parameter column.
+        auto *voltage = parts.paramsHeader->findChildren<FilterEdit *>().value(1);
+        QVERIFY(voltage);
+        voltage->setText(QStringLiteral("16"));
+        QTest::keyClick(voltage, Qt::Key_Return);
+        QCOMPARE(parts.listedIds(), QList<int>({catalogue.elements[3]}));
+
+        // Sorted by the voltage column in the parameters table.
+        parts.params->onHeaderClicked(FirstParameterColumn + 1);
+        QCOMPARE(parts.proxy->sortKeys().size(), 1);
+        voltage->clear();
+        QTest::keyClick(voltage, Qt::Key_Return);
+        const QList<int> sorted = parts.listedIds();
+        QCOMPARE(sorted.size(), 2);
+
+        parts.categories->setCurrentItem(parts.categories->itemById(catalogue.catResistors));
+        QVERIFY(parts.proxy->filters().isEmpty());
+        QCOMPARE(parts.listedIds().size(), 2);
+        QCOMPARE(parts.paramsHeader->filterCount(), 2);
+        QVERIFY(parts.paramsHeader->findChildren<FilterEdit *>().constFirst()->text().isEmpty());
+        QCOMPARE(parts.proxy->sortKeys().size(), 1);
+
+        // A location has no parameter column: the key rests until one is back.
+        parts.locations->setCurrentItem(parts.locations->itemById(catalogue.locCabinet));
+        QVERIFY(parts.proxy->sortKeys().isEmpty());
+        parts.categories->setCurrentItem(parts.categories->itemById(catalogue.catCapacitors));
+        QCOMPARE(parts.proxy->sortKeys().value(0).first, FirstParameterColumn + 1);
+        QCOMPARE(parts.listedIds(), sorted);
+    }
+
+    // The header keeps a dragged section where the user put it, while the
+    // reloaded model already returns the columns in the stored order: without
+    // the reset the column would appear moved twice.
+    void aDraggedParameterColumnStaysWhereTheUserPutIt()
+    {
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const MainWindowParts parts(window);
+        parts.categories->setCurrentItem(parts.categories->itemById(catalogue.catCapacitors));
+
+        // Voltage dragged before capacitance.
+        const int voltage = FirstParameterColumn + 1;
+        parts.paramsHeader->moveSection(parts.paramsHeader->visualIndex(voltage), FirstParameterColumn);
+        parts.categories->setCurrentItem(parts.categories->itemById(catalogue.catResistors));
+        parts.categories->setCurrentItem(parts.categories->itemById(catalogue.catCapacitors));
+
+        // The first parameter column on screen is the one the user put there.
+        const int leftmost = parts.paramsHeader->logicalIndex(FirstParameterColumn);
+        QCOMPARE(parts.proxy->headerData(leftmost, Qt::Horizontal).toString(), QStringLiteral("Voltage"));
+        for (int section = FirstParameterColumn; section < parts.paramsHeader->count(); ++section)
+            QCOMPARE(parts.paramsHeader->visualIndex(section), section);
+    }
+
+    void documentsOpenAsTheSettingSays_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("internalViewer");
+        QTest::addColumn<QString>("expected"); // "viewer", "desktop" or "nothing"
+        QTest::newRow("PDF in capitals, viewer on") << "sheet.PDF" << 1 << "viewer";
+        QTest::newRow("PDF, viewer off") << "sheet.PDF" << 0 << "desktop";
+        QTest::newRow("text file, viewer on") << "notes.txt" << 1 << "desktop";
+        QTest::newRow("missing file") << "gone.pdf" << 1 << "nothing";
+        QTest::newRow("chosen from the list of several") << "list: a&b.pdf;notes.txt" << 1 << "viewer";
+    }
+    void documentsOpenAsTheSettingSays()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, internalViewer);
+        QFETCH(QString, expected);
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        const QString folder = catalogue.folders().path(QStringLiteral("Sheets"));
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString &pdf : {QStringLiteral("sheet.PDF"), QStringLiteral("a&b.pdf")})
+            QVERIFY(writeTestPdf(folder + QLatin1Char('/') + pdf, {QSizeF(200, 300)}));
+        QFile text(folder + QStringLiteral("/notes.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.close();
+        MainWindow window; // reads the settings: set them afterwards
+        GlobalSettings::defaultFolderDatasheet = folder;
+        GlobalSettings::useInternalPdfViewer = internalViewer;
+        UrlRecorder desktop;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+        auto *delegate =
+            child<TableView_Master>(window, "tableView_elementsCommon")->findChild<Delegate_Master *>();
+        QVERIFY(delegate);
+        QString chosen = name;
+        if (name.startsWith(QLatin1String("list: "))) {
+            const QStringList names = name.mid(6).split(QLatin1Char(';'));
+            chosen = names.first();
+            onNextPopup([names](QMenu *menu) {
+                // "&" is shown as itself, not as the mark of a shortcut.
+                QCOMPARE(actionTexts(menu), QStringList({"a&&b.pdf", "notes.txt"}));
+                QCOMPARE(menu->actions().constFirst()->data().toString(), names.first());
+                menu->actions().constFirst()->trigger();
+            });
+            emit delegate->documentListClicked(names);
+        } else {
+            emit delegate->documentClicked(name);
+        }
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+        auto *viewer = window.findChild<DatasheetPreviewWindow *>();
+        QCOMPARE(viewer->isVisible(), expected == QLatin1String("viewer"));
+        if (expected == QLatin1String("desktop"))
+            QCOMPARE(desktop.opened, QList<QUrl>({QUrl::fromLocalFile(folder + QLatin1Char('/') + chosen)}));
+        else
+            QVERIFY(desktop.opened.isEmpty());
+    }
+
+    void headerMenuOffersTheDefaultNameOnlyForARenamedColumn()
+    {
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const MainWindowParts parts(window);
+        const QPoint overMarking(parts.masterHeader->sectionViewportPosition(MarkingColumn) + 5, 5);
+
+        onNextPopup([](QMenu *menu) {
+            QCOMPARE(actionTexts(menu),
+                     QStringList({"Hide/show columns", "Show all columns", "Rename column"}));
+        });
+        emit parts.masterHeader->customContextMenuRequested(overMarking);
+
+        parts.master->setHeaderData(MarkingColumn, Qt::Horizontal, QStringLiteral("Code"), Qt::EditRole);
+        QVERIFY(parts.master->saveColumnName(MarkingColumn));
+        onNextPopup([](QMenu *menu) {
+            QCOMPARE(actionTexts(menu).last(), QStringLiteral("Default column name"));
+            menu->actions().constLast()->trigger();
+        });
+        emit parts.masterHeader->customContextMenuRequested(overMarking);
+        QCOMPARE(parts.proxy->headerData(MarkingColumn, Qt::Horizontal).toString(),
+                 QStringLiteral("Marking"));
+        QCOMPARE(
+            catalogue.scalar(QStringLiteral("SELECT Column_Name FROM Column_Names WHERE Column_Number = ?"),
+                             {int(MarkingColumn)}),
+            QVariant(QStringLiteral("Marking")));
+    }
+
+    void searchIsDisabledOnAnEmptyCatalogue_data()
+    {
+        QTest::addColumn<bool>("withCategory");
+        QTest::newRow("no category") << false;
+        QTest::newRow("a category, no element") << true;
+    }
+    void searchIsDisabledOnAnEmptyCatalogue()
+    {
+        QFETCH(bool, withCategory);
+        CatalogueFixture catalogue;
+        if (withCategory)
+            catalogue.addCategory(QStringLiteral("Empty"));
+        MainWindow window;
+        QVERIFY(!action(window, "actionSearch")->isEnabled());
+    }
+};
+
+TRELVIK_TEST_MAIN(TestMainWindowBrowsing)
+#include "tst_mainwindowbrowsing.moc"
