@@ -101,6 +101,9 @@ void TableView_Master::updateSortMarks()
 {
     if (!m_proxy || !m_master)
         return;
+    // The other table, or a rename, may have changed a title since the labels
+    // were taken: take them afresh so that an old title never comes back.
+    initHeaderList();
     const int columns = m_proxy->columnCount();
     QStringList marked = m_labels;
     QList<MySortFilterProxyModel::SortKey> keys;

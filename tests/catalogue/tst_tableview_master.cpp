@@ -126,6 +126,21 @@ private slots:
         QCOMPARE(title(Catalogue::MarkingColumn), QStringLiteral("Marking ") + down + "(1)");
     }
 
+    void aTitleRenamedInTheOtherTableSurvivesSorting()
+    {
+        Table t;
+        build(t);
+        TableView_Master other;
+        other.setModel(&t.proxy);
+        other.setHorizontalHeader(new HeaderView_Master(&other));
+        other.initHeaderList();
+        // Renamed through the first table, then sorted through the second.
+        t.model.setHeaderData(Catalogue::MarkingColumn, Qt::Horizontal, QStringLiteral("Code"), Qt::EditRole);
+        other.onHeaderClicked(Catalogue::NameColumn);
+        QCOMPARE(t.model.headerData(Catalogue::MarkingColumn, Qt::Horizontal).toString(), QStringLiteral("Code"));
+        t.model.resetColumnName(Catalogue::MarkingColumn);
+    }
+
     void selectingByIdIsSilent()
     {
         Table t;
