@@ -2,6 +2,7 @@
 #include "bench/cataloguebenchmark.h"
 #include "bench/rawselect.h"
 #include "bench/sqlitefile.h"
+#include "catalogue/elementsearch.h"
 #include "catalogue/filter_data.h"
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
@@ -179,19 +180,12 @@ void CatalogueBenchmark::measureSearch()
         QStringLiteral("search"),
         [&] {
             QSqlQuery query(QSqlDatabase::database());
-            if (!query.prepare(QStringLiteral("SELECT [ID],[Name],[Marking],[Description],[Category_ID] FROM "
-                                              "[elements] WHERE [Name] LIKE ? OR [Marking] LIKE ? OR "
-                                              "[Description] LIKE ? ORDER BY [Name]")))
-                return false;
-            const QString pattern = QLatin1Char('%') + searchText + QLatin1Char('%');
-            for (int i = 0; i < 3; ++i)
-                query.addBindValue(pattern);
-            if (!query.exec())
+            if (!ElementSearch::exec(query, ElementSearch::Everywhere, searchText))
                 return false;
             model.setQuery(query);
             return !model.lastError().isValid();
         },
-        {}, QStringLiteral("the search statement through SqlQueryModel_Base"));
+        {}, QStringLiteral("the search panel's statement into its model"));
     m_report.addInfo(QStringLiteral("search \"%1\": %2 rows.").arg(searchText).arg(model.rowCount()));
 }
 
