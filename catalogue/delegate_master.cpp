@@ -107,6 +107,15 @@ void Delegate_Master::paint(QPainter *painter, const QStyleOptionViewItem &optio
     if (column == m_nameColumn) {
         opt.features = QStyleOptionViewItem::HasDecoration;
         const QRect cell = option.rect;
+        // The item's own background under the button zone too, so that the
+        // selected row looks the same across the whole cell.
+        QStyleOptionViewItem background(option);
+        initStyleOption(&background, index);
+        background.text.clear();
+        background.icon = QIcon();
+        const QWidget *widget = option.widget;
+        (widget ? widget->style() : QApplication::style())
+            ->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
         opt.rect.setLeft(opt.rect.left() + buttonZoneWidth);
         const QString datasheets = datasheetText(index);
         if (!datasheets.isEmpty()) {

@@ -196,6 +196,12 @@ void MainWindow::initElementsTables()
             &TableView_Master::updateHeaderParamsList);
     connect(masterModel, &MasterModel::columnNameChanged, common, &TableView_Master::initHeaderList);
 
+    // On a first start the name and the description get room for their text;
+    // afterwards the widths are the user's, as saved.
+    if (GlobalSettings::elementsTableState.isEmpty()) {
+        masterHeader->resizeSection(NameColumn, 220);
+        masterHeader->resizeSection(DescriptionColumn, 220);
+    }
     masterHeader->restoreHeaderState(GlobalSettings::elementsTableState);
     paramsHeader->restoreHeaderState(GlobalSettings::elementsParametersTableState);
     ui->tableView_search->horizontalHeader()->restoreState(GlobalSettings::searchTableState);

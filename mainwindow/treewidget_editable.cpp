@@ -82,6 +82,10 @@ TreeWidget_Editable::TreeWidget_Editable(QWidget *parent) : QTreeWidget(parent)
     setStyleSheet(
         QStringLiteral("QTreeView::item:selected:!active {background: lightgray; color: black; font: "
                        "bold 14px;}"));
+    // The branch area of the selected row follows the palette, not the style sheet.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, QColor(Qt::lightGray));
+    setPalette(colours);
 }
 
 TreeWidget_Editable::~TreeWidget_Editable() = default;
