@@ -283,6 +283,11 @@ void MainWindow::createConnections()
     connect(ui->pushButton_search, &QPushButton::clicked, this, &MainWindow::startSearch);
     connect(categories->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MainWindow::initMainMenu);
+    // The actions also follow the rows the filters leave, and the rows a
+    // command adds or removes.
+    connect(proxyModel, &QAbstractItemModel::rowsInserted, this, &MainWindow::initMainMenu);
+    connect(proxyModel, &QAbstractItemModel::rowsRemoved, this, &MainWindow::initMainMenu);
+    connect(proxyModel, &QAbstractItemModel::modelReset, this, &MainWindow::initMainMenu);
 }
 
 void MainWindow::setupLayout()

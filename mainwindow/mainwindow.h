@@ -53,6 +53,36 @@ public slots:
     // Enables the actions by the state of the catalogue.
     void initMainMenu();
 
+    // Element commands (mainwindow_elementcommands.cpp): the "Actions" menu,
+    // the double clicks on the element tables and the trees' context menus.
+private slots:
+    void on_actionAdd_element_triggered();
+    void on_actionEdit_element_triggered();
+    void on_actionClone_triggered();
+    void on_actionDelete_element_triggered();
+    void on_actionSelect_all_triggered();
+    void on_actionTake_triggered();
+    void on_actionPut_triggered();
+    void on_actionPrint_selected_triggered();
+    void on_tableView_elementsCommon_doubleClicked(const QModelIndex &index);
+    void on_tableView_elementsParameters_doubleClicked(const QModelIndex &index);
+    void on_treeWidget_category_customContextMenuRequested(const QPoint &position);
+    void on_treeWidget_location_customContextMenuRequested(const QPoint &position);
+
+private:
+    int currentElementRow() const;
+    void editElement(int row, bool clone);
+    void showElementAfterDialog(const QVariant &previousCategoryId, const QVariant &categoryId,
+                                const QVariant &elementId);
+    void selectElementEverywhere(const QVariant &elementId);
+    void changeStock(bool take);
+    void runTreeMenu(const TreeWidget_Editable *tree, QMenu &menu, const QList<QAction *> &entryActions,
+                     const QPoint &position);
+    // Stand-ins for the list loading and status bar counts of the browsing
+    // code, until both are on this branch.
+    void loadEntryElements(QTreeWidgetItem *entry);
+    void updateElementCounts();
+
 private slots:
     // Form and actions (mainwindow_actions.cpp)
     void on_actionSearch_triggered(bool checked);

@@ -1,0 +1,538 @@
+#include "app/globalsettings.h"
+#include "catalogue/catalogueroles.h"
+#include "catalogue/dialog_editelement.h"
+#include "catalogue/filter_data.h"
+#include "catalogue/mastermodel.h"
+#include "catalogue/mysortfilterproxymodel.h"
+#include "catalogue/parametereditor.h"
+#include "catalogue/tableview_master.h"
+#include "mainwindow/dialog_printpreview.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/treewidget_editable.h"
+#include "tests/support/cataloguefixture.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/testmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace Catalogue;
+
+namespace {
+
+template<typename T> T *child(const QObject &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+// The main window over a catalogue, with the widgets the commands work on.
+struct Window
+{
+    MainWindow window;
+    TreeWidget_Editable *categories = child<TreeWidget_Editable>(window, "treeWidget_category");
+    TreeWidget_Editable *locations = child<TreeWidget_Editable>(window, "treeWidget_location");
+    TableView_Master *common = child<TableView_Master>(window, "tableView_elementsCommon");
+    TableView_Master *params = child<TableView_Master>(window, "tableView_elementsParameters");
+    MySortFilterProxyModel *proxy = qobject_cast<MySortFilterProxyModel *>(common->model());
+    MasterModel *master = qobject_cast<MasterModel *>(proxy->sourceModel());
+
+    QAction *action(const char *name) const { return child<QAction>(window, name); }
+    void run(const char *name) const { action(name)->trigger(); }
+
+    // Lists a category with its subtree and makes the element current, as
+    // choosing the category and then the row would.
+    void showCategory(int categoryId, int elementId = 0)
+    {
+        categories->selectItemById(categoryId);
+        QVariantList ids;
+        for (const QTreeWidgetItem *item : categories->itemWithDescendants(categories->itemById(categoryId)))
+            ids << item->data(0, TreeWidget_Editable::IdRole);
+        QVERIFY(master->selectByCategories(ids));
+        const int row = elementId ? rowOf(elementId) : 0;
+        if (row >= 0 && proxy->rowCount() > 0)
+            common->setCurrentIndex(proxy->index(row, NameColumn));
+        window.initMainMenu();
+    }
+
+    int rowOf(const QVariant &elementId) const
+    {
+        for (int row = 0; row < proxy->rowCount(); ++row) {
+            if (proxy->index(row, IdColumn).data(Qt::EditRole).toLongLong() == elementId.toLongLong())
+                return row;
+        }
+        return -1;
+    }
+
+    QVariant currentId(const TableView_Master *view) const
+    {
+        return view->currentIndex().siblingAtColumn(IdColumn).data(Qt::EditRole);
+    }
+
+    int currentEntryId(const TreeWidget_Editable *tree) const
+    {
+        return tree->currentItem() ? tree->currentItem()->data(0, TreeWidget_Editable::IdRole).toInt() : 0;
+    }
+
+    QStringList statusTexts() const
+    {
+        QStringList texts;
+        for (const QLabel *label : window.statusBar()->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    }
+};
+
+void click(QDialog &dialog, const char *button)
+{
+    child<QPushButton>(dialog, button)->click();
+}
+
+} // namespace
+
+// The main window's commands on elements, run through their actions on a
+// temporary catalogue; every dialog and box they open is answered by script.
+class TestElementCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        GlobalSettings::clear();
+        catalogue = std::make_unique<CatalogueFixture>();
+        QVERIFY(catalogue->isOpen());
+    }
+
+    void cleanup()
+    {
+        catalogue.reset();
+        GlobalSettings::clear();
+    }
+
+    void takeAndPutChangeTheStock_data()
+    {
+        QTest::addColumn<bool>("take");
+        QTest::addColumn<int>("element"); // index into the sample's elements
+        QTest::addColumn<int>("amount");  // 0: the dialog is cancelled
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("takeEnabled");
+        // The second element is "R 100" with 3 in stock, the fourth "C 10u" with 0.
+        QTest::newRow("take all of 3") << true << 1 << 3 << 0 << false;
+        QTest::newRow("take 1 of 3") << true << 1 << 1 << 2 << true;
+        QTest::newRow("put 5 onto 0") << false << 3 << 5 << 5 << true;
+        QTest::newRow("take cancelled") << true << 1 << 0 << 3 << true;
+        QTest::newRow("put cancelled") << false << 3 << 0 << 0 << false;
+    }
+    void takeAndPutChangeTheStock()
+    {
+        QFETCH(bool, take);
+        QFETCH(int, element);
+        QFETCH(int, amount);
+        QFETCH(int, expected);
+        QFETCH(bool, takeEnabled);
+        catalogue->fillSample();
+        const int elementId = catalogue->elements.at(element);
+        Window w;
+        w.showCategory(take ? catalogue->catResistors : catalogue->catCapacitors, elementId);
+        const int stock = w.proxy->index(w.rowOf(elementId), QuantityColumn).data().toInt();
+
+        ScriptedPrompts prompts;
+        prompts.expectDialog([&](QDialog &dialog) {
+            [&] {
+                QCOMPARE(dialog.windowTitle(), take ? QStringLiteral("Take") : QStringLiteral("Put"));
+                auto *spinBox = child<QSpinBox>(dialog, "spinBox_SetGet");
+                QCOMPARE(spinBox->maximum(), take ? stock : 10000);
+                spinBox->setValue(amount);
+            }();
+            click(dialog, amount ? "pushButton_SetGet" : "pushButton_Cancel");
+            return dialog.result();
+        });
+        w.run(take ? "actionTake" : "actionPut");
+        VERIFY_PROMPTS(prompts);
+
+        QCOMPARE(catalogue->scalar(QStringLiteral("SELECT Quantity FROM elements WHERE ID = ?"), {elementId})
+                     .toInt(),
+                 expected);
+        // The element stays current and shows the stored stock; the actions follow it.
+        QCOMPARE(w.currentId(w.common).toInt(), elementId);
+        QCOMPARE(w.common->currentIndex().siblingAtColumn(QuantityColumn).data().toInt(), expected);
+        QCOMPARE(w.action("actionTake")->isEnabled(), takeEnabled);
+        QVERIFY(w.action("actionPut")->isEnabled());
+    }
+
+    void addIsRefusedWithoutChosenEntries_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty catalogue") << "empty"
+                                         << "No category found!";
+        QTest::newRow("categories but none chosen") << "no current category"
+                                                    << "No category found!";
+        QTest::newRow("no locations") << "no locations"
+                                      << "No location found!";
+        // Entries in the location tree are no place for the element while none is chosen.
+        QTest::newRow("locations but none chosen") << "no current location"
+                                                   << "No location found!";
+    }
+    void addIsRefusedWithoutChosenEntries()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, message);
+        if (situation != QLatin1String("empty")) {
+            const int category = catalogue->addCategory(QStringLiteral("Parts"));
+            if (situation != QLatin1String("no locations"))
+                catalogue->addLocation(QStringLiteral("Shelf"));
+            catalogue->addElement({QStringLiteral("E1"), category, QVariant(), 1});
+        }
+        Window w;
+        if (situation == QLatin1String("no current category"))
+            w.categories->setCurrentItem(nullptr);
+        if (situation == QLatin1String("no current location"))
+            w.locations->setCurrentItem(nullptr);
+        const QStringList before = CatalogueFixture::dump();
+        const int rows = w.master->rowCount();
+
+        ScriptedPrompts prompts;
+        prompts.expectMessage(QMessageBox::Information, message);
+        w.run("actionAdd_element");
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(prompts.messages().constFirst().title, QStringLiteral("Attention"));
+        QCOMPARE(w.master->rowCount(), rows); // no pending row left behind
+        QCOMPARE(CatalogueFixture::dump(), before);
+    }
+
+    void savedDialogShowsTheElement_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("category"); // chosen in the dialog; empty: unchanged
+        QTest::addColumn<QString>("listed");   // the category listed afterwards
+        QTest::addColumn<int>("rows");         // rows listed afterwards
+        QTest::newRow("add into the listed category") << "add"
+                                                      << ""
+                                                      << "capacitors" << 3;
+        QTest::newRow("add into another category") << "add"
+                                                   << "smd"
+                                                   << "smd" << 2;
+        QTest::newRow("clone") << "clone"
+                               << ""
+                               << "capacitors" << 3;
+        QTest::newRow("clone into another category") << "clone"
+                                                     << "smd"
+                                                     << "smd" << 2;
+        QTest::newRow("edit") << "edit"
+                              << ""
+                              << "capacitors" << 2;
+        QTest::newRow("edit moving the element") << "edit"
+                                                 << "smd"
+                                                 << "smd" << 2;
+    }
+    void savedDialogShowsTheElement()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, category);
+        QFETCH(QString, listed);
+        QFETCH(int, rows);
+        catalogue->fillSample();
+        const QMap<QString, int> categories{{"capacitors", catalogue->catCapacitors},
+                                            {"smd", catalogue->catSmdResistors}};
+        Window w;
+        const int source = catalogue->elements.at(2); // "C 100n" in drawer 1
+        w.showCategory(catalogue->catCapacitors, source);
+        w.locations->selectItemById(catalogue->locCabinet);
+
+        ScriptedPrompts prompts;
+        prompts.expectDialog([&](QDialog &dialog) {
+            [&] {
+                auto *edit = qobject_cast<Dialog_EditElement *>(&dialog);
+                QVERIFY(edit);
+                QCOMPARE(int(edit->mode()), command == QLatin1String("add") ? int(Dialog_EditElement::AddMode)
+                                            : command == QLatin1String("edit")
+                                                ? int(Dialog_EditElement::EditMode)
+                                                : int(Dialog_EditElement::CloneMode));
+                QVERIFY(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+                child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("New name"));
+                auto *tree = child<TreeWidget_Editable>(dialog, "treeWidget_category");
+                if (!category.isEmpty())
+                    tree->setCurrentItem(tree->itemById(categories.value(category)));
+                auto *places = child<TreeWidget_Editable>(dialog, "treeWidget_location");
+                places->setCurrentItem(places->itemById(catalogue->locDrawer2));
+            }();
+            click(dialog, "pushButton_save");
+            return dialog.result();
+        });
+        // Moving an existing element, or its copy, asks first.
+        if (command != QLatin1String("add") && !category.isEmpty())
+            prompts.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved"), QMessageBox::Yes);
+        w.run(command == QLatin1String("add")    ? "actionAdd_element"
+              : command == QLatin1String("edit") ? "actionEdit_element"
+                                                 : "actionClone");
+        VERIFY_PROMPTS(prompts);
+
+        const QVariant elementId =
+            catalogue->scalar(QStringLiteral("SELECT ID FROM elements WHERE Name = 'New name'"));
+        QVERIFY(elementId.isValid());
+        if (command == QLatin1String("edit"))
+            QCOMPARE(elementId.toInt(), source);
+        QCOMPARE(w.currentEntryId(w.categories), categories.value(listed));
+        QCOMPARE(w.proxy->rowCount(), rows);
+        QCOMPARE(w.currentId(w.common), elementId);
+        QCOMPARE(w.currentId(w.params), elementId);
+        QVERIFY(w.common->selectionModel()->isRowSelected(w.common->currentIndex().row(), QModelIndex()));
+        QCOMPARE(w.currentEntryId(w.locations), catalogue->locDrawer2);
+        QCOMPARE(w.common->currentIndex().siblingAtColumn(NameColumn).data().toString(),
+                 QStringLiteral("New name"));
+        const int total = command == QLatin1String("edit") ? 4 : 5;
+        QVERIFY2(w.statusTexts().contains(QStringLiteral("Total elements:  %1\t").arg(total)),
+                 qPrintable(w.statusTexts().join('|')));
+        QVERIFY2(w.statusTexts().contains(QStringLiteral("Shown elements:  %1\t").arg(rows)),
+                 qPrintable(w.statusTexts().join('|')));
+        QVERIFY(w.action("actionEdit_element")->isEnabled());
+    }
+
+    void cancelledDialogChangesNothing()
+    {
+        catalogue->fillSample();
+        Window w;
+        w.showCategory(catalogue->catCapacitors);
+        const QStringList before = CatalogueFixture::dump();
+        const int rows = w.proxy->rowCount();
+        const QVariant current = w.currentId(w.common);
+
+        ScriptedPrompts prompts;
+        for (int i = 0; i < 3; ++i) {
+            prompts.expectDialog([](QDialog &dialog) {
+                child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("Never stored"));
+                click(dialog, "pushButton_cancel");
+                return dialog.result();
+            });
+        }
+        for (const char *command : {"actionAdd_element", "actionEdit_element", "actionClone"})
+            w.run(command);
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(CatalogueFixture::dump(), before);
+        QCOMPARE(w.proxy->rowCount(), rows);
+        QCOMPARE(w.currentId(w.common), current);
+    }
+
+    void doubleClickEditsOnlyFromCommonColumns()
+    {
+        catalogue->fillSample();
+        Window w;
+        w.showCategory(catalogue->catCapacitors);
+        child<QTabWidget>(w.window, "tabWidget")->setCurrentIndex(1);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const int row = 1;
+        const QString name = w.proxy->index(row, NameColumn).data().toString();
+        const auto doubleClick = [&](TableView_Master *view, int column) {
+            const QRect cell = view->visualRect(w.proxy->index(row, column));
+            QVERIFY(cell.isValid());
+            // As a user does: the first click makes the row current, the second is the double click.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        };
+
+        // A parameter cell opens its editor and no dialog (any dialog would fail the script).
+        ScriptedPrompts prompts;
+        doubleClick(w.params, FirstParameterColumn);
+        VERIFY_PROMPTS(prompts);
+        auto *editor = w.params->viewport()->findChild<ParameterEditor *>();
+        QVERIFY(editor);
+        emit w.params->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+
+        // A common column edits the element of the clicked row, in either table.
+        for (TableView_Master *view : {w.params, w.common}) {
+            if (view == w.common)
+                child<QTabWidget>(w.window, "tabWidget")->setCurrentIndex(0);
+            prompts.expectDialog([&](QDialog &dialog) {
+                [&] {
+                    auto *edit = qobject_cast<Dialog_EditElement *>(&dialog);
+                    QVERIFY(edit);
+                    QCOMPARE(int(edit->mode()), int(Dialog_EditElement::EditMode));
+                    QCOMPARE(child<QLineEdit>(dialog, "lineEdit_name")->text(), name);
+                }();
+                click(dialog, "pushButton_cancel");
+                return dialog.result();
+            });
+            doubleClick(view, NameColumn);
+            VERIFY_PROMPTS(prompts);
+        }
+    }
+
+    void printNeedsASelection_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("elements tab, nothing selected") << 0 << false;
+        QTest::newRow("parameters tab, nothing selected") << 1 << false;
+        QTest::newRow("elements tab") << 0 << true;
+        QTest::newRow("parameters tab") << 1 << true;
+    }
+    void printNeedsASelection()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, selected);
+        catalogue->fillSample();
+        Window w;
+        w.showCategory(catalogue->catCapacitors);
+        child<QTabWidget>(w.window, "tabWidget")->setCurrentIndex(tab);
+        TableView_Master *printed = tab == 0 ? w.common : w.params;
+        TableView_Master *other = tab == 0 ? w.params : w.common;
+        // Each tab prints its own table's selection, whatever the other holds.
+        printed->selectionModel()->clear();
+        other->selectAll();
+        if (selected)
+            printed->selectRow(0);
+
+        ScriptedPrompts prompts;
+        if (!selected) {
+            prompts.expectMessage(QMessageBox::Information, QStringLiteral("No items selected!"));
+        } else {
+            prompts.expectDialog([&](QDialog &dialog) {
+                [&] {
+                    auto *preview = qobject_cast<Dialog_PrintPreview *>(&dialog);
+                    QVERIFY(preview);
+                    QVERIFY(dialog.windowState().testFlag(Qt::WindowMaximized));
+                    // The pages come from the table, at the scale typed into the preview.
+                    auto *pages = dialog.findChild<QPrintPreviewWidget *>();
+                    pages->updatePreview();
+                    QVERIFY(pages->pageCount() >= 1);
+                    preview->scaleField()->setText(QStringLiteral("150"));
+                    preview->setNewScale();
+                    QCOMPARE(printed->scale(), 1.5);
+                    QCOMPARE(other->scale(), 1.0);
+                }();
+                return int(QDialog::Rejected);
+            });
+        }
+        w.run("actionPrint_selected");
+        VERIFY_PROMPTS(prompts);
+        if (!selected)
+            QCOMPARE(prompts.messages().constFirst().title, QStringLiteral("Attention!"));
+    }
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << int(QMessageBox::No);
+        QTest::newRow("yes") << int(QMessageBox::Yes);
+    }
+    void deleteAsksFirst()
+    {
+        QFETCH(int, answer);
+        catalogue->fillSample();
+        Window w;
+        w.showCategory(catalogue->catCapacitors);
+        w.run("actionSelect_all");
+        QCOMPARE(w.common->selectionModel()->selectedRows().size(), 2);
+        const QStringList before = CatalogueFixture::dump();
+
+        ScriptedPrompts prompts;
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Elements will be deleted. Continue?"),
+                              QMessageBox::StandardButton(answer));
+        w.run("actionDelete_element");
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(prompts.messages().constFirst().defaultButton, QMessageBox::No);
+
+        if (answer == int(QMessageBox::No)) {
+            QCOMPARE(CatalogueFixture::dump(), before);
+            QCOMPARE(w.proxy->rowCount(), 2);
+            return;
+        }
+        QCOMPARE(catalogue->scalar(QStringLiteral("SELECT COUNT(*) FROM elements")).toInt(), 2);
+        QCOMPARE(w.proxy->rowCount(), 0);
+        QVERIFY(w.statusTexts().contains(QStringLiteral("Total elements:  2\t")));
+        for (const char *name : {"actionEdit_element", "actionDelete_element", "actionClone",
+                                 "actionSelect_all", "actionTake", "actionPut"})
+            QVERIFY2(!w.action(name)->isEnabled(), name);
+        QVERIFY(w.action("actionAdd_element")->isEnabled());
+    }
+
+    // A filter may hide every row, or leave rows without a current one: the
+    // actions follow the rows left, and no command acts on a row not shown.
+    void commandsNeedAShownCurrentRow()
+    {
+        catalogue->fillSample();
+        Window w;
+        w.showCategory(catalogue->catCapacitors);
+        QVERIFY(w.action("actionEdit_element")->isEnabled());
+        const QStringList before = CatalogueFixture::dump();
+        const QStringList commands{"actionEdit_element", "actionClone", "actionDelete_element", "actionTake",
+                                   "actionPut"};
+
+        FILTER_DATA nothing;
+        nothing.value = QStringLiteral("12345");
+        w.proxy->setFilter(FirstParameterColumn, nothing);
+        QCOMPARE(w.proxy->rowCount(), 0);
+        for (const QString &name : commands + QStringList{"actionSelect_all"})
+            QVERIFY2(!w.action(qPrintable(name))->isEnabled(), qPrintable(name));
+
+        ScriptedPrompts prompts; // no dialog or question may appear
+        for (const QString &name : commands)
+            w.run(qPrintable(name));
+
+        w.proxy->clearFilters();
+        QCOMPARE(w.proxy->rowCount(), 2);
+        QVERIFY(w.action("actionEdit_element")->isEnabled());
+        w.common->setCurrentIndex(QModelIndex());
+        w.common->selectionModel()->clear();
+        for (const QString &name : commands)
+            w.run(qPrintable(name));
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(CatalogueFixture::dump(), before);
+    }
+
+    void treeMenusOfferEntryActionsOnlyWithEntries_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("empty trees") << false;
+        QTest::newRow("trees with entries") << true;
+    }
+    void treeMenusOfferEntryActionsOnlyWithEntries()
+    {
+        QFETCH(bool, filled);
+        if (filled)
+            catalogue->fillSample();
+        Window w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+
+        for (TreeWidget_Editable *tree : {w.categories, w.locations}) {
+            QMap<QString, bool> offered;
+            // The menu runs its own loop: read and close it from inside.
+            QTimer::singleShot(0, [&] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                for (const QAction *action : menu->actions()) {
+                    if (!action->isSeparator())
+                        offered.insert(action->text(), action->isEnabled());
+                }
+                menu->close();
+            });
+            emit tree->customContextMenuRequested(QPoint(5, 5));
+            const QString first = tree == w.categories ? "New category" : "New section";
+            QCOMPARE(offered.size(), tree == w.categories ? 4 : 6);
+            for (auto it = offered.cbegin(); it != offered.cend(); ++it)
+                QVERIFY2(it.value() == (filled || it.key() == first), qPrintable(it.key()));
+        }
+    }
+
+private:
+    std::unique_ptr<CatalogueFixture> catalogue;
+};
+
+TRELVIK_TEST_MAIN(TestElementCommands)
+#include "tst_elementcommands.moc"
