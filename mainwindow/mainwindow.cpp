@@ -288,6 +288,8 @@ void MainWindow::createConnections()
     connect(proxyModel, &QAbstractItemModel::rowsInserted, this, &MainWindow::initMainMenu);
     connect(proxyModel, &QAbstractItemModel::rowsRemoved, this, &MainWindow::initMainMenu);
     connect(proxyModel, &QAbstractItemModel::modelReset, this, &MainWindow::initMainMenu);
+    // A filter change arrives as a new layout.
+    connect(proxyModel, &QAbstractItemModel::layoutChanged, this, &MainWindow::initMainMenu);
 }
 
 void MainWindow::setupLayout()

@@ -78,10 +78,6 @@ private:
     void changeStock(bool take);
     void runTreeMenu(const TreeWidget_Editable *tree, QMenu &menu, const QList<QAction *> &entryActions,
                      const QPoint &position);
-    // Stand-ins for the list loading and status bar counts of the browsing
-    // code, until both are on this branch.
-    void loadEntryElements(QTreeWidgetItem *entry);
-    void updateElementCounts();
 
 private slots:
     // Form and actions (mainwindow_actions.cpp)

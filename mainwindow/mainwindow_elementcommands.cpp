@@ -7,19 +7,16 @@
 #include "app/prompt.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/dialog_editelement.h"
-#include "catalogue/headerview_master.h"
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/tableview_master.h"
 #include "mainwindow/dialog_printpreview.h"
 #include "mainwindow/dialog_puttakeelement.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/statusbar.h"
 #include "mainwindow/treewidget_editable.h"
 #include "ui_mainwindow.h"
 
 #include <QItemSelectionModel>
-#include <QSqlQuery>
 
 using namespace Catalogue;
 
@@ -125,11 +122,11 @@ void MainWindow::showElementAfterDialog(const QVariant &previousCategoryId, cons
         ui->treeWidget_category->selectItemById(categoryId.toInt());
         // Reloading the list later (after the settings, say) lists this category.
         setLoadedTreeItem(category);
-        loadEntryElements(category);
+        loadMasterModel(category);
     }
     selectElementEverywhere(elementId);
     // The list may have switched or lost the element: counts and actions follow.
-    updateElementCounts();
+    updateStatusBar();
     initMainMenu();
 }
 
@@ -154,7 +151,7 @@ void MainWindow::on_actionDelete_element_triggered()
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     common->deleteSelectedElements();
-    updateElementCounts();
+    updateStatusBar();
     initMainMenu();
 }
 
@@ -239,45 +236,4 @@ void MainWindow::runTreeMenu(const TreeWidget_Editable *tree, QMenu &menu,
     for (QAction *action : entryActions)
         action->setEnabled(hasEntries);
     menu.exec(tree->viewport()->mapToGlobal(position));
-}
-
-// TODO(merge): loadEntryElements() and updateElementCounts() stand in for the
-// browsing code's loadMasterModel() and updateStatusBar(), which are not on
-// this branch yet. Once they are, call those and delete these two.
-
-void MainWindow::loadEntryElements(QTreeWidgetItem *entry)
-{
-    auto *tree = entry ? qobject_cast<TreeWidget_Editable *>(entry->treeWidget()) : nullptr;
-    if (!tree)
-        return;
-    QVariantList ids;
-    for (const QTreeWidgetItem *item : tree->itemWithDescendants(entry))
-        ids << entryId(item);
-
-    masterHeader->showListedSections();
-    paramsHeader->showListedSections();
-    const bool byCategory = tree == ui->treeWidget_category;
-    if (byCategory)
-        masterModel->selectByCategories(ids);
-    else
-        masterModel->selectByLocations(ids);
-    masterHeader->hideListedSections();
-    masterHeader->hideParameterSections();
-    paramsHeader->hideListedSections();
-    proxyModel->clearFilters();
-    if (byCategory)
-        paramsHeader->generateFilters(masterModel->parameterCount());
-    else
-        paramsHeader->removeFilters();
-}
-
-void MainWindow::updateElementCounts()
-{
-    QSqlQuery query;
-    const int total = query.exec(QStringLiteral("SELECT COUNT (ID) FROM [elements]")) && query.next()
-                          ? query.value(0).toInt()
-                          : 0;
-    ui->actionSearch->setEnabled(total != 0);
-    const int selected = ui->tableView_elementsCommon->selectionModel()->selectedRows().size();
-    elementsStatusBar->setCounts(proxyModel->rowCount(), total, selected);
 }
