@@ -288,8 +288,9 @@ void MainWindow::createConnections()
     connect(proxyModel, &QAbstractItemModel::rowsInserted, this, &MainWindow::initMainMenu);
     connect(proxyModel, &QAbstractItemModel::rowsRemoved, this, &MainWindow::initMainMenu);
     connect(proxyModel, &QAbstractItemModel::modelReset, this, &MainWindow::initMainMenu);
-    // A filter change arrives as a new layout.
+    // A filter change arrives as a new layout; the shown count follows it too.
     connect(proxyModel, &QAbstractItemModel::layoutChanged, this, &MainWindow::initMainMenu);
+    connect(paramsHeader, &HeaderView_Master::filterChanged, this, &MainWindow::updateStatusBar);
 }
 
 void MainWindow::setupLayout()

@@ -192,6 +192,7 @@ private slots:
         voltage->setText(QStringLiteral("16"));
         QTest::keyClick(voltage, Qt::Key_Return);
         QCOMPARE(parts.listedIds(), QList<int>({catalogue.elements[3]}));
+        QCOMPARE(parts.statusBar->shownText(), QStringLiteral("Shown elements:  1\t"));
 
         // Sorted by the voltage column in the parameters table.
         parts.params->onHeaderClicked(FirstParameterColumn + 1);
