@@ -14,40 +14,6 @@ enum Condition { Equal, NotEqual, Greater, GreaterOrEqual, Less, LessOrEqual };
 // The relative tolerance of qFuzzyCompare, which also holds for zero.
 bool fuzzyEqual(double a, double b) { return std::abs(a - b) * 1000000000000. <= qMin(std::abs(a), std::abs(b)); }
 
-// Qt's own order of sort-role values (numbers as numbers, invalid last,
-// everything else as text), as three-way comparison.
-int compareVariants(const QVariant &left, const QVariant &right, Qt::CaseSensitivity sensitivity,
-                    bool localeAware)
-{
-    const int leftType = left.userType();
-    const int rightType = right.userType();
-    if (leftType == QMetaType::UnknownType)
-        return rightType == QMetaType::UnknownType ? 0 : 1;
-    if (rightType == QMetaType::UnknownType)
-        return -1;
-    switch (leftType) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: {
-        const qlonglong a = left.toLongLong();
-        const qlonglong b = right.toLongLong();
-        return a < b ? -1 : (b < a ? 1 : 0);
-    }
-    case QMetaType::Float:
-    case QMetaType::Double: {
-        const double a = left.toDouble();
-        const double b = right.toDouble();
-        return a < b ? -1 : (b < a ? 1 : 0);
-    }
-    default: {
-        const int comparison = localeAware ? left.toString().localeAwareCompare(right.toString())
-                                           : left.toString().compare(right.toString(), sensitivity);
-        return comparison < 0 ? -1 : (comparison > 0 ? 1 : 0);
-    }
-    }
-}
-
 } // namespace
 
 MySortFilterProxyModel::MySortFilterProxyModel(QObject *parent)
@@ -96,7 +62,7 @@ void MySortFilterProxyModel::updateCachedRows(const QModelIndex &topLeft, const 
         }
         for (auto it = m_sortValues.begin(); it != m_sortValues.end(); ++it) {
             if (it.key() >= topLeft.column() && it.key() <= bottomRight.column() && row < it->size())
-                (*it)[row] = sourceModel()->index(row, it.key()).data(sortRole());
+                (*it)[row] = readSortValue(row, it.key());
         }
     }
 }
@@ -133,14 +99,53 @@ const QVector<MySortFilterProxyModel::ParameterCell> &MySortFilterProxyModel::pa
     return *it;
 }
 
-const QVector<QVariant> &MySortFilterProxyModel::sortValues(int column) const
+MySortFilterProxyModel::SortValue MySortFilterProxyModel::readSortValue(int row, int column) const
+{
+    // Qt's own order of sort-role values: numbers as numbers, invalid last,
+    // everything else as text. Read once, so that a comparison converts nothing.
+    const QVariant value = sourceModel()->index(row, column).data(sortRole());
+    SortValue result;
+    switch (value.userType()) {
+    case QMetaType::UnknownType:
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        result.kind = SortValue::Number;
+        result.number = value.toDouble();
+        break;
+    default:
+        result.kind = SortValue::Text;
+        result.text = value.toString();
+        break;
+    }
+    return result;
+}
+
+int MySortFilterProxyModel::compareSortValues(const SortValue &left, const SortValue &right) const
+{
+    if (left.kind == SortValue::None || right.kind == SortValue::None)
+        return left.kind == right.kind ? 0 : (left.kind == SortValue::None ? 1 : -1);
+    if (left.kind == SortValue::Number) {
+        const double b = right.kind == SortValue::Number ? right.number : right.text.toDouble();
+        return left.number < b ? -1 : (b < left.number ? 1 : 0);
+    }
+    const QString b = right.kind == SortValue::Text ? right.text : QString::number(right.number);
+    const int comparison =
+        isSortLocaleAware() ? left.text.localeAwareCompare(b) : left.text.compare(b, sortCaseSensitivity());
+    return comparison < 0 ? -1 : (comparison > 0 ? 1 : 0);
+}
+
+const QVector<MySortFilterProxyModel::SortValue> &MySortFilterProxyModel::sortValues(int column) const
 {
     auto it = m_sortValues.find(column);
     if (it == m_sortValues.end()) {
-        const QAbstractItemModel *source = sourceModel();
-        QVector<QVariant> values(source->rowCount());
+        QVector<SortValue> values(sourceModel()->rowCount());
         for (int row = 0; row < values.size(); ++row)
-            values[row] = source->index(row, column).data(sortRole());
+            values[row] = readSortValue(row, column);
         it = m_sortValues.insert(column, values);
     }
     return *it;
@@ -261,10 +266,10 @@ int MySortFilterProxyModel::compareCells(int leftRow, int rightRow, int column) 
         const double b = cells.at(rightRow).baseValue;
         return a < b ? -1 : (b < a ? 1 : 0);
     }
-    const QVector<QVariant> &values = sortValues(column);
+    const QVector<SortValue> &values = sortValues(column);
     if (leftRow >= values.size() || rightRow >= values.size())
         return 0;
-    return compareVariants(values.at(leftRow), values.at(rightRow), sortCaseSensitivity(), isSortLocaleAware());
+    return compareSortValues(values.at(leftRow), values.at(rightRow));
 }
 
 bool MySortFilterProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const

@@ -58,6 +58,16 @@ private:
         qint64 baseUnit = 0; // the unit's base unit, the unit itself for a base unit
     };
 
+    // A cell of another column as the sort compares it: numbers as numbers,
+    // everything else as text, cells without a value last.
+    struct SortValue
+    {
+        enum Kind : quint8 { None, Number, Text };
+        Kind kind = None;
+        double number = 0;
+        QString text;
+    };
+
     bool acceptsCell(const ParameterCell &cell, const FILTER_DATA &filter) const;
     // -1, 0 or 1: how the cells of two source rows compare in one column.
     int compareCells(int leftRow, int rightRow, int column) const;
@@ -65,7 +75,9 @@ private:
     // Sorting and filtering read each source cell once, not once per
     // comparison: the values of a column are kept until the source changes.
     const QVector<ParameterCell> &parameterColumn(int column) const;
-    const QVector<QVariant> &sortValues(int column) const;
+    const QVector<SortValue> &sortValues(int column) const;
+    SortValue readSortValue(int row, int column) const;
+    int compareSortValues(const SortValue &left, const SortValue &right) const;
     ParameterCell readParameterCell(int row, int column) const;
     void dropCachedColumns();
     void updateCachedRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
@@ -74,5 +86,5 @@ private:
     QMap<int, FILTER_DATA> m_filters;
     QList<SortKey> m_sortKeys;
     mutable QHash<int, QVector<ParameterCell>> m_parameterCells;
-    mutable QHash<int, QVector<QVariant>> m_sortValues;
+    mutable QHash<int, QVector<SortValue>> m_sortValues;
 };
