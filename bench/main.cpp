@@ -6,6 +6,7 @@
 #include "bench/benchreport.h"
 #include "bench/cataloguebenchmark.h"
 #include "bench/cataloguegenerator.h"
+#include "resources/resources.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -17,6 +18,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The window measured at start-up loads its icons, as the program does.
+    initResources();
     QCoreApplication::setApplicationName(QStringLiteral("trelvik-bench"));
 
     QCommandLineParser parser;

@@ -51,6 +51,9 @@ Dialog_EditElement::Dialog_EditElement(int row, int categoryId, int locationId, 
     initMapper();
     m_editedElementId = model->index(row, IdColumn).data(Qt::EditRole);
     m_mapper->setCurrentIndex(row);
+    // An element without a category or location opens on the window's
+    // entries: what the trees show is what Save stores.
+    takeTreeEntries();
     chooseRelated(row);
     // Numbers the widgets cannot hold exactly are written back as stored
     // unless the user changes them.
@@ -208,12 +211,17 @@ void Dialog_EditElement::startPendingRow()
 {
     m_model->insertNewRow(m_model->rowCount(), QModelIndex());
     m_mapper->toLast();
+    takeTreeEntries();
+    selectRelatedEntries();
+}
+
+void Dialog_EditElement::takeTreeEntries()
+{
     const auto idText = [](QTreeWidgetItem *item) {
         return item ? item->data(0, TreeWidget_Editable::IdRole).toString() : QString();
     };
     ui->lineEdit_category->setText(idText(ui->treeWidget_category->currentItem()));
     ui->lineEdit_location->setText(idText(ui->treeWidget_location->currentItem()));
-    selectRelatedEntries();
 }
 
 void Dialog_EditElement::chooseRelated(int row)

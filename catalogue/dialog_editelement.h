@@ -93,6 +93,8 @@ private:
     void loadDatasheetList(const QString &text);
     void setLabelsFromHeader();
     void startPendingRow();
+    // The stored category and location follow the trees' current entries.
+    void takeTreeEntries();
     void chooseRelated(int row);
     void showSwitchedOnDatasheet();
 

@@ -337,6 +337,32 @@ private slots:
         QCOMPARE(query.value(5).toInt(), otherShop);
     }
 
+    void editOpensOnTheElementsOwnEntriesAndStoresWhatItShows()
+    {
+        // Its own location wins over the one the window passes; a category it
+        // does not have is the window's, and Save stores what the tree shows.
+        const int element = db->elements[0];
+        QVERIFY(db->exec(QStringLiteral("UPDATE elements SET Category_ID = NULL WHERE ID = ?"), {element}));
+        QVERIFY(model->selectByLocations({db->locDrawer1}));
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(model->rowOfId(element), db->catCapacitors, db->locDrawer2, model.get());
+        dialog.show();
+        const auto currentId = [&](const char *tree) {
+            QTreeWidgetItem *item = child<TreeWidget_Editable>(dialog, tree)->currentItem();
+            return item ? item->data(0, TreeWidget_Editable::IdRole).toInt() : 0;
+        };
+        QCOMPARE(currentId("treeWidget_location"), db->locDrawer1);
+        QCOMPARE(currentId("treeWidget_category"), db->catCapacitors);
+        save(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        VERIFY_PROMPTS(prompts);
+        QSqlQuery query = read(QStringLiteral("SELECT Category_ID, Location_ID FROM elements WHERE ID = %1").arg(element));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), db->catCapacitors);
+        QCOMPARE(query.value(1).toInt(), db->locDrawer1);
+    }
+
     void datasheetListIsSavedAsListed_data()
     {
         QTest::addColumn<QString>("stored");
@@ -394,9 +420,9 @@ private slots:
     void filesAreCopiedOnlyOnSave()
     {
         QFETCH(bool, saved);
-        const QString source = db->folders().path(QStringLiteral("downloads/spec.pdf"));
-        writeFile(source, "%PDF-1.4 spec");
-        const QString destination = datasheetFolder + QStringLiteral("/spec.pdf");
+        const QString source = db->folders().path(QStringLiteral("downloads/datasheet.pdf"));
+        writeFile(source, "%PDF-1.4 datasheet");
+        const QString destination = datasheetFolder + QStringLiteral("/datasheet.pdf");
 
         ScriptedPrompts prompts;
         Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
@@ -413,10 +439,10 @@ private slots:
 
         QCOMPARE(QFileInfo::exists(destination), saved);
         if (saved) {
-            QCOMPARE(readFile(destination), QByteArray("%PDF-1.4 spec"));
+            QCOMPARE(readFile(destination), QByteArray("%PDF-1.4 datasheet"));
             QCOMPARE(
                 readValue(QStringLiteral("SELECT Datasheet FROM elements WHERE Name = 'with datasheet'")),
-                QVariant(QStringLiteral("spec.pdf")));
+                QVariant(QStringLiteral("datasheet.pdf")));
         }
     }
 
@@ -435,9 +461,9 @@ private slots:
 
     void aFailedCopyKeepsTheDialogOpenWithNothingWritten()
     {
-        const QString source = db->folders().path(QStringLiteral("downloads/spec.pdf"));
+        const QString source = db->folders().path(QStringLiteral("downloads/datasheet.pdf"));
         writeFile(source, "%PDF-1.4 new");
-        const QString destination = datasheetFolder + QStringLiteral("/spec.pdf");
+        const QString destination = datasheetFolder + QStringLiteral("/datasheet.pdf");
         const QVariant count = readValue(QStringLiteral("SELECT COUNT(*) FROM elements"));
 
         ScriptedPrompts prompts;
@@ -460,9 +486,9 @@ private slots:
 
     void aRefusedCommitUndoesTheSaveAndKeepsTheInput()
     {
-        const QString source = db->folders().path(QStringLiteral("downloads/spec.pdf"));
-        writeFile(source, "%PDF-1.4 spec");
-        const QString destination = datasheetFolder + QStringLiteral("/spec.pdf");
+        const QString source = db->folders().path(QStringLiteral("downloads/datasheet.pdf"));
+        writeFile(source, "%PDF-1.4 datasheet");
+        const QString destination = datasheetFolder + QStringLiteral("/datasheet.pdf");
         const int rows = model->rowCount();
         const QVariant count = readValue(QStringLiteral("SELECT COUNT(*) FROM elements"));
 
@@ -505,7 +531,7 @@ private slots:
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toInt(), 7);
         QCOMPARE(query.value(1).toInt(), db->pkg0805);
-        QCOMPARE(query.value(2).toString(), QStringLiteral("spec.pdf"));
+        QCOMPARE(query.value(2).toString(), QStringLiteral("datasheet.pdf"));
         QVERIFY(!query.next());
     }
 
