@@ -49,6 +49,7 @@ void MySortFilterProxyModel::dropCachedColumns()
 {
     m_parameterCells.clear();
     m_sortValues.clear();
+    m_baseValues.clear();
 }
 
 void MySortFilterProxyModel::updateCachedRows(const QModelIndex &topLeft, const QModelIndex &bottomRight)
@@ -59,6 +60,10 @@ void MySortFilterProxyModel::updateCachedRows(const QModelIndex &topLeft, const 
         for (auto it = m_parameterCells.begin(); it != m_parameterCells.end(); ++it) {
             if (it.key() >= topLeft.column() && it.key() <= bottomRight.column() && row < it->size())
                 (*it)[row] = readParameterCell(row, it.key());
+        }
+        for (auto it = m_baseValues.begin(); it != m_baseValues.end(); ++it) {
+            if (it.key() >= topLeft.column() && it.key() <= bottomRight.column() && row < it->size())
+                (*it)[row] = parameterColumn(it.key()).value(row).baseValue;
         }
         for (auto it = m_sortValues.begin(); it != m_sortValues.end(); ++it) {
             if (it.key() >= topLeft.column() && it.key() <= bottomRight.column() && row < it->size())
@@ -120,6 +125,8 @@ MySortFilterProxyModel::SortValue MySortFilterProxyModel::readSortValue(int row,
     default:
         result.kind = SortValue::Text;
         result.text = value.toString();
+        for (int i = 0; i < 4; ++i)
+            result.prefix = result.prefix << 16 | (i < result.text.size() ? result.text.at(i).unicode() : 0);
         break;
     }
     return result;
@@ -133,10 +140,28 @@ int MySortFilterProxyModel::compareSortValues(const SortValue &left, const SortV
         const double b = right.kind == SortValue::Number ? right.number : right.text.toDouble();
         return left.number < b ? -1 : (b < left.number ? 1 : 0);
     }
+    // Case-sensitive order is the order of UTF-16 units, so differing
+    // prefixes decide without the texts.
+    if (right.kind == SortValue::Text && left.prefix != right.prefix && sortCaseSensitivity() == Qt::CaseSensitive
+        && !isSortLocaleAware())
+        return left.prefix < right.prefix ? -1 : 1;
     const QString b = right.kind == SortValue::Text ? right.text : QString::number(right.number);
     const int comparison =
         isSortLocaleAware() ? left.text.localeAwareCompare(b) : left.text.compare(b, sortCaseSensitivity());
     return comparison < 0 ? -1 : (comparison > 0 ? 1 : 0);
+}
+
+const QVector<double> &MySortFilterProxyModel::parameterBaseValues(int column) const
+{
+    auto it = m_baseValues.find(column);
+    if (it == m_baseValues.end()) {
+        const QVector<ParameterCell> &cells = parameterColumn(column);
+        QVector<double> values(cells.size());
+        for (int row = 0; row < cells.size(); ++row)
+            values[row] = cells.at(row).baseValue;
+        it = m_baseValues.insert(column, values);
+    }
+    return *it;
 }
 
 const QVector<MySortFilterProxyModel::SortValue> &MySortFilterProxyModel::sortValues(int column) const
@@ -259,11 +284,11 @@ bool MySortFilterProxyModel::acceptsCell(const ParameterCell &cell, const FILTER
 int MySortFilterProxyModel::compareCells(int leftRow, int rightRow, int column) const
 {
     if (column >= firstParameterColumn && m_master) {
-        const QVector<ParameterCell> &cells = parameterColumn(column);
-        if (leftRow >= cells.size() || rightRow >= cells.size())
+        const QVector<double> &values = parameterBaseValues(column);
+        if (leftRow >= values.size() || rightRow >= values.size())
             return 0;
-        const double a = cells.at(leftRow).baseValue;
-        const double b = cells.at(rightRow).baseValue;
+        const double a = values.at(leftRow);
+        const double b = values.at(rightRow);
         return a < b ? -1 : (b < a ? 1 : 0);
     }
     const QVector<SortValue> &values = sortValues(column);

@@ -65,6 +65,9 @@ private:
         enum Kind : quint8 { None, Number, Text };
         Kind kind = None;
         double number = 0;
+        // The first four UTF-16 units, most significant first: most texts
+        // compare by this alone, without reading the text itself.
+        quint64 prefix = 0;
         QString text;
     };
 
@@ -75,6 +78,8 @@ private:
     // Sorting and filtering read each source cell once, not once per
     // comparison: the values of a column are kept until the source changes.
     const QVector<ParameterCell> &parameterColumn(int column) const;
+    // The base values alone, packed for sorting.
+    const QVector<double> &parameterBaseValues(int column) const;
     const QVector<SortValue> &sortValues(int column) const;
     SortValue readSortValue(int row, int column) const;
     int compareSortValues(const SortValue &left, const SortValue &right) const;
@@ -87,4 +92,5 @@ private:
     QList<SortKey> m_sortKeys;
     mutable QHash<int, QVector<ParameterCell>> m_parameterCells;
     mutable QHash<int, QVector<SortValue>> m_sortValues;
+    mutable QHash<int, QVector<double>> m_baseValues;
 };
