@@ -99,6 +99,8 @@ bool AutoBackup::isDue(const QString &folder) const
 bool AutoBackup::createBackup(const QString &folder)
 {
     if (!QDir(folder).exists()) {
+        ErrorHandler::writeLog(QStringLiteral("AutoBackup::createBackup()"),
+                               QStringLiteral("The backup folder does not exist: ") + folder);
         Prompt::warning(nullptr, tr("Error!"),
                         tr("Error creating backup! Can't create backup the specified path:") +
                             QLatin1Char('\n') + folder);

@@ -46,6 +46,17 @@ bool DoubleSpinBox_Nullable::textIsEmpty() const
     return text.isEmpty() || text == QLatin1String(" ");
 }
 
+void DoubleSpinBox_Nullable::stepBy(int steps)
+{
+    // A step of the arrow keys, the page keys or the wheel sets a value. An
+    // empty field would not step at all: it steps from its value, shown again.
+    if (textIsEmpty())
+        setValue(value());
+    QDoubleSpinBox::stepBy(steps);
+    m_null = false;
+    emit stepped();
+}
+
 void DoubleSpinBox_Nullable::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && textIsEmpty())

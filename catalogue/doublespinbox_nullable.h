@@ -19,8 +19,12 @@ public:
     // Shows an empty field that reads as no value until the user types one.
     void setNull();
 
+    void stepBy(int steps) override;
+
 signals:
     void clicked();
+    // The value was stepped by the arrow keys, the page keys or the wheel.
+    void stepped();
 
 public slots:
     void clearButtonClicked();

@@ -36,6 +36,8 @@ ParameterEditor::ParameterEditor(int column, const QVariant &pointerID, QWidget 
     connect(m_spinBox, &DoubleSpinBox_Nullable::clicked, this, &ParameterEditor::clearClicked);
     connect(m_spinBox, &DoubleSpinBox_Nullable::clicked, this, [this] { m_valueEdited = true; });
     connect(m_spinBox->findChild<QLineEdit *>(), &QLineEdit::textEdited, this, [this] { m_valueEdited = true; });
+    // The arrow keys and the wheel change the value without editing the text.
+    connect(m_spinBox, &DoubleSpinBox_Nullable::stepped, this, [this] { m_valueEdited = true; });
     connect(m_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ParameterEditor::setSpinBoxSuffix);
     connect(m_combo, QOverload<int>::of(&QComboBox::activated), this, [this] { m_unitEdited = true; });
 

@@ -198,7 +198,10 @@ bool TableView_Master::deleteSelectedElements()
             query.addBindValue(model()->index(row, 0).data());
             ok = query.exec();
         }
-        if (!ok) {
+        if (!transaction.isActive()) {
+            ErrorHandler::showSqlError(QStringLiteral("TableView_Master::deleteSelectedElements()"),
+                                       transaction.lastStatement(), transaction.lastError(), this);
+        } else if (!ok) {
             ErrorHandler::showSqlError(QStringLiteral("TableView_Master::deleteSelectedElements()"), query, this);
         } else if (!transaction.commit()) {
             ok = false;

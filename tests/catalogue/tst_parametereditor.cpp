@@ -58,6 +58,9 @@ private slots:
         QTest::newRow("untouched tiny value kept exactly") << QVariant(0.0004) << false << "" << QVariant(0.0004)
                                                              << false;
         QTest::newRow("three decimals") << QVariant() << false << "1.23456\n" << QVariant(1.234) << true;
+        // A step of the arrow keys is an edit too.
+        QTest::newRow("arrow up on a value") << QVariant(5.0) << false << "^" << QVariant(6.0) << true;
+        QTest::newRow("arrow up on an empty cell") << QVariant() << false << "^" << QVariant(1.0) << true;
     }
     void keysDriveTheNullState()
     {
@@ -76,6 +79,8 @@ private slots:
         for (const QChar ch : typed) {
             if (ch == QLatin1Char('\n'))
                 QTest::keyClick(field, Qt::Key_Return);
+            else if (ch == QLatin1Char('^'))
+                QTest::keyClick(field, Qt::Key_Up);
             else
                 QTest::keyClick(field, ch.toLatin1());
         }
