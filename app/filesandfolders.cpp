@@ -198,6 +198,6 @@ QString FilesAndFolders::imageToolTip(const QString &path)
     // Rich text does not decode entities inside attributes, so the path goes in
     // as a percent-encoded file URL: no quote or markup character is left in it.
     QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-    url.replace(QLatin1Char('\''), QLatin1String("%27"));
-    return QStringLiteral("<img src='") + url + QStringLiteral("'>");
+    url.replace(QLatin1Char('\''), QLatin1String("%27")).replace(QLatin1Char('"'), QLatin1String("%22"));
+    return QStringLiteral("<img src=\"") + url + QStringLiteral("\">");
 }
