@@ -170,6 +170,28 @@ private slots:
         QCOMPARE(proxy.rowCount(), 3);
     }
 
+    void everyFilterMustPass()
+    {
+        // A second parameter column: a row whose first filtered cell is empty
+        // is rejected even when the second filter passes.
+        const int voltage = c.addParameter(QStringLiteral("Voltage"));
+        c.linkCategoryParameter(category, voltage);
+        setRows({{"both", 1.0, "A"}, {"second only", QVariant(), ""}});
+        const int both = c.scalar("SELECT ID FROM elements WHERE Name = 'both'").toInt();
+        const int secondOnly = c.scalar("SELECT ID FROM elements WHERE Name = 'second only'").toInt();
+        c.setValue(both, voltage, 5.0);
+        c.setValue(secondOnly, voltage, 5.0);
+        MasterModel model;
+        load(model);
+        MySortFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        proxy.setFilter(column + 1, filter(0, "5"));
+        QCOMPARE(proxy.rowCount(), 2);
+        proxy.setFilter(column, filter(3, "0"));
+        QCOMPARE(names(proxy), QStringList({"both"}));
+        QVERIFY(c.exec(QStringLiteral("DELETE FROM Category_Pointers WHERE Pointer_ID = ?"), {voltage}));
+    }
+
     void parameterColumnsSortInBaseUnits()
     {
         setRows({{"470", 470.0, ""}, {"4.7k", 4.7, "kOhm"}, {"empty", QVariant(), ""}, {"47", 47.0, "Ohm"}});
