@@ -196,10 +196,19 @@ private slots:
         t.header->moveSection(t.header->visualIndex(Catalogue::MarkingColumn), 1);
         QCOMPARE(moved.count(), 1);
 
-        // A resize at the border still works.
-        const int before = t.header->sectionSize(15);
-        t.header->resizeSection(15, before + 30);
-        QCOMPARE(t.header->sectionSize(15), before + 30);
+        // A resize by the mouse at the border still works: the drag starts on
+        // the handle between the last common and the first parameter section.
+        const int border = 15;
+        const int before = t.header->sectionSize(border);
+        QWidget *viewport = t.header->viewport();
+        const QPoint handle(t.header->sectionViewportPosition(border) + before - 1, 5);
+        QMouseEvent hover(QEvent::MouseMove, handle, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &hover);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, handle);
+        QMouseEvent widen(QEvent::MouseMove, handle + QPoint(30, 0), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &widen);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, handle + QPoint(30, 0));
+        QCOMPARE(t.header->sectionSize(border), before + 30);
     }
 
     void renamingStoresTheRightColumn()
