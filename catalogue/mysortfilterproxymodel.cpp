@@ -3,6 +3,7 @@
 #include "catalogue/catalogueroles.h"
 #include "catalogue/mastermodel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,12 +51,16 @@ void MySortFilterProxyModel::dropCachedColumns()
     m_parameterCells.clear();
     m_sortValues.clear();
     m_baseValues.clear();
+    m_ranks.clear();
 }
 
 void MySortFilterProxyModel::updateCachedRows(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
     if (topLeft.parent().isValid())
         return;
+    // A changed value moves in its column's order: that order is worked out again.
+    for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
+        m_ranks.remove(column);
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         for (auto it = m_parameterCells.begin(); it != m_parameterCells.end(); ++it) {
             if (it.key() >= topLeft.column() && it.key() <= bottomRight.column() && row < it->size())
@@ -281,20 +286,64 @@ bool MySortFilterProxyModel::acceptsCell(const ParameterCell &cell, const FILTER
     }
 }
 
+const QVector<int> &MySortFilterProxyModel::sortRanks(int column) const
+{
+    auto found = m_ranks.find(column);
+    if (found != m_ranks.end())
+        return *found;
+
+    // The values travel with their rows while they are sorted, so most
+    // comparisons read nothing but the two entries.
+    struct Entry
+    {
+        double number;
+        quint64 prefix;
+        int row;
+        SortValue::Kind kind;
+    };
+    const bool parameter = column >= firstParameterColumn && m_master;
+    const QVector<double> *baseValues = parameter ? &parameterBaseValues(column) : nullptr;
+    const QVector<SortValue> *values = parameter ? nullptr : &sortValues(column);
+    const int rows = parameter ? baseValues->size() : values->size();
+    QVector<Entry> entries(rows);
+    for (int row = 0; row < rows; ++row) {
+        if (parameter) {
+            entries[row] = {baseValues->at(row), 0, row, SortValue::Number};
+        } else {
+            const SortValue &value = values->at(row);
+            entries[row] = {value.number, value.prefix, row, value.kind};
+        }
+    }
+    const bool prefixDecides = sortCaseSensitivity() == Qt::CaseSensitive && !isSortLocaleAware();
+    const auto compare = [&](const Entry &a, const Entry &b) {
+        if (a.kind == SortValue::Number && b.kind == SortValue::Number)
+            return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+        if (a.kind == SortValue::Text && b.kind == SortValue::Text && prefixDecides && a.prefix != b.prefix)
+            return a.prefix < b.prefix ? -1 : 1;
+        return compareSortValues(values->at(a.row), values->at(b.row));
+    };
+    // A merge sort: it stays safe even where mixed kinds make the order inconsistent.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const Entry &a, const Entry &b) { return compare(a, b) < 0; });
+
+    QVector<int> ranks(rows);
+    int rank = 0;
+    for (int i = 0; i < rows; ++i) {
+        if (i > 0 && compare(entries.at(i - 1), entries.at(i)) != 0)
+            ++rank;
+        ranks[entries.at(i).row] = rank;
+    }
+    return *m_ranks.insert(column, ranks);
+}
+
 int MySortFilterProxyModel::compareCells(int leftRow, int rightRow, int column) const
 {
-    if (column >= firstParameterColumn && m_master) {
-        const QVector<double> &values = parameterBaseValues(column);
-        if (leftRow >= values.size() || rightRow >= values.size())
-            return 0;
-        const double a = values.at(leftRow);
-        const double b = values.at(rightRow);
-        return a < b ? -1 : (b < a ? 1 : 0);
-    }
-    const QVector<SortValue> &values = sortValues(column);
-    if (leftRow >= values.size() || rightRow >= values.size())
+    const QVector<int> &ranks = sortRanks(column);
+    if (leftRow >= ranks.size() || rightRow >= ranks.size())
         return 0;
-    return compareSortValues(values.at(leftRow), values.at(rightRow));
+    const int a = ranks.at(leftRow);
+    const int b = ranks.at(rightRow);
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 bool MySortFilterProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const

@@ -83,6 +83,10 @@ private:
     const QVector<SortValue> &sortValues(int column) const;
     SortValue readSortValue(int row, int column) const;
     int compareSortValues(const SortValue &left, const SortValue &right) const;
+    // The column's order as one number per row (equal values share a rank),
+    // worked out once per column, so that a large sort compares small
+    // integers instead of reaching into values scattered over the heap.
+    const QVector<int> &sortRanks(int column) const;
     ParameterCell readParameterCell(int row, int column) const;
     void dropCachedColumns();
     void updateCachedRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
@@ -93,4 +97,5 @@ private:
     mutable QHash<int, QVector<ParameterCell>> m_parameterCells;
     mutable QHash<int, QVector<SortValue>> m_sortValues;
     mutable QHash<int, QVector<double>> m_baseValues;
+    mutable QHash<int, QVector<int>> m_ranks;
 };
