@@ -43,7 +43,6 @@ Dialog_EditElement::Dialog_EditElement(int row, int categoryId, int locationId, 
     : QDialog(parent)
     , ui(new Ui::Dialog_EditElement)
     , m_model(model)
-    , m_existingElement(true)
     , m_mode(EditMode)
 {
     ui->setupUi(this);
@@ -70,7 +69,6 @@ Dialog_EditElement::Dialog_EditElement(int row, int categoryId, int locationId, 
     : QDialog(parent)
     , ui(new Ui::Dialog_EditElement)
     , m_model(model)
-    , m_existingElement(true)
     , m_mode(CloneMode)
 {
     Q_UNUSED(clone)
@@ -274,7 +272,7 @@ void Dialog_EditElement::filterRelatedLists(const QVariant &categoryId)
     if (!m_packageModel || !m_providerModel)
         return;
     // In its own category an element keeps offering what it has stored.
-    const bool ownCategory = m_existingElement && categoryId == m_initialCategoryId;
+    const bool ownCategory = startsFromAnElement() && categoryId == m_initialCategoryId;
     const List lists[] = {
         {m_packageModel, "Category_Packages", "Package_ID", ownCategory ? m_storedPackageId : QVariant()},
         {m_providerModel, "Category_Providers", "Provider_ID", ownCategory ? m_storedProviderId : QVariant()},

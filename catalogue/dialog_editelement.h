@@ -55,6 +55,8 @@ public:
     // The ID of the category chosen in the dialog.
     QVariant currentCategoryID() const;
     Mode mode() const { return m_mode; }
+    // Edit and clone start from a stored element; add starts from nothing.
+    bool startsFromAnElement() const { return m_mode != AddMode; }
 
     // The datasheet list text: entries joined by ";" in list order, empty for none.
     static QString datasheetListText(const QStandardItemModel &list);
@@ -126,7 +128,6 @@ private:
     ElementFormDelegate *m_mapperDelegate = nullptr;
     QString m_previewSourcePath;
     QString m_previewDestinationPath;
-    bool m_existingElement = false;
     QVariant m_initialCategoryId;
     // What the package and provider combos hold: the entry's ID, null for none.
     QVariant m_packageId;

@@ -78,7 +78,7 @@ void Dialog_EditElement::on_pushButton_save_clicked()
 {
     const QVariant chosenCategory = currentCategoryID();
     const bool moving =
-        m_existingElement && m_initialCategoryId.toInt() != 0 && m_initialCategoryId != chosenCategory;
+        startsFromAnElement() && m_initialCategoryId.toInt() != 0 && m_initialCategoryId != chosenCategory;
     if (moving && !confirmCategoryMove(chosenCategory))
         return;
 

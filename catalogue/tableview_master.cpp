@@ -106,7 +106,7 @@ void TableView_Master::updateSortMarks()
     initHeaderList();
     const int columns = m_proxy->columnCount();
     QStringList marked = m_labels;
-    QList<MySortFilterProxyModel::SortKey> keys;
+    QList<SortKey> keys;
     for (const SortKey &key : qAsConst(m_sortKeys)) {
         // A key whose column went away with a reload is kept but neither marked nor sorted.
         if (key.first >= columns || key.first >= marked.size())

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "catalogue/mysortfilterproxymodel.h"
+
 #include <QList>
-#include <QPair>
 #include <QStringList>
 #include <QTableView>
 
 class Delegate_Master;
 class HeaderView_Master;
 class MasterModel;
-class MySortFilterProxyModel;
 class QPrinter;
 
 // The table of the catalogue: sorting by several columns chosen with header
@@ -20,7 +20,7 @@ class TableView_Master : public QTableView
     Q_OBJECT
 
 public:
-    using SortKey = QPair<int, Qt::SortOrder>;
+    using SortKey = MySortFilterProxyModel::SortKey;
 
     explicit TableView_Master(QWidget *parent = nullptr);
 
