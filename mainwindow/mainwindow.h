@@ -91,7 +91,6 @@ private slots:
     void on_treeWidget_category_itemClicked(QTreeWidgetItem *item, int column);
     void on_treeWidget_location_itemClicked(QTreeWidgetItem *item, int column);
     void elementsRowChanged(const QModelIndex &current, const QModelIndex &previous);
-    void elementsParametersRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void on_tabWidget_currentChanged(int index);
     void updateSelectedCount(const QItemSelection &selected, const QItemSelection &deselected);
     void elementsTableHeader_customContextMenuRequested(const QPoint &position);
@@ -141,7 +140,6 @@ private:
     void resetParameterSectionOrder();
     void reapplySortKeys();
     void followRowInTrees(const QAbstractItemModel *model, int row, bool category, bool location);
-    void syncRow(TableView_Master *from, TableView_Master *to, const QModelIndex &current);
     void updateStatusBar();
     int selectedElementCount() const;
 

@@ -124,6 +124,9 @@ void MainWindow::listTreeEntry(TreeWidget_Editable *tree, QTreeWidgetItem *entry
                                                    QAbstractItemView::PositionAtCenter);
     }
     updateStatusBar();
+    // The load reset the actions while no row was current; a reload of the
+    // same entry changes no tree's current row, so nothing else would.
+    initMainMenu();
 }
 
 // Qt reports the new current entry on the press and the click on the
@@ -157,25 +160,14 @@ void MainWindow::followRowInTrees(const QAbstractItemModel *model, int row, bool
         ui->treeWidget_location->selectItemById(model->index(row, LocationColumn).data(Qt::EditRole).toInt());
 }
 
-void MainWindow::syncRow(TableView_Master *from, TableView_Master *to, const QModelIndex &current)
-{
-    categoryClickReloads = true;
-    locationClickReloads = true;
-    if (current.isValid()) {
-        followRowInTrees(from->model(), current.row(), true, true);
-        to->selectRowSilently(current.row());
-    }
-    updatePutTakeActions();
-}
-
 void MainWindow::elementsRowChanged(const QModelIndex &current, const QModelIndex &)
 {
-    syncRow(ui->tableView_elementsCommon, ui->tableView_elementsParameters, current);
-}
-
-void MainWindow::elementsParametersRowChanged(const QModelIndex &current, const QModelIndex &)
-{
-    syncRow(ui->tableView_elementsParameters, ui->tableView_elementsCommon, current);
+    // The two tables share their selection: only the trees follow the row.
+    categoryClickReloads = true;
+    locationClickReloads = true;
+    if (current.isValid())
+        followRowInTrees(proxyModel, current.row(), true, true);
+    updatePutTakeActions();
 }
 
 void MainWindow::on_tabWidget_currentChanged(int)
@@ -183,6 +175,12 @@ void MainWindow::on_tabWidget_currentChanged(int)
     // The filter editors were placed while their tab was hidden.
     paramsHeader->adjustPositions();
     paramsHeader->viewport()->update();
+    // The table shown now may have been scrolled elsewhere while the current
+    // row moved in the other one.
+    if (auto *table = ui->tabWidget->currentWidget()->findChild<TableView_Master *>()) {
+        if (table->currentIndex().isValid())
+            table->scrollTo(table->currentIndex(), QAbstractItemView::EnsureVisible);
+    }
 }
 
 void MainWindow::elementsTableHeader_customContextMenuRequested(const QPoint &position)
