@@ -205,9 +205,12 @@ void HeaderView_Master::showEditor()
     editor->setProperty("section", section);
     editor->setGeometry(sectionViewportPosition(section), 0, sectionSize(section), height());
     connect(editor, &PlainTextEdit_Renamer::lostFocus, this, &HeaderView_Master::setColumnName);
-    connect(editor, &PlainTextEdit_Renamer::inputCanceled, this, [this, editor] {
-        // Hiding takes the focus away, which must not commit.
+    connect(editor, &PlainTextEdit_Renamer::inputCanceled, this, [this, editor, table] {
+        // The table takes the focus back (left to hiding, the focus would stay
+        // on the doomed editor, as the table keeps a Tab for itself); the
+        // editor losing it must not commit.
         disconnect(editor, &PlainTextEdit_Renamer::lostFocus, this, &HeaderView_Master::setColumnName);
+        table->setFocus(Qt::OtherFocusReason);
         editor->hide();
         editor->deleteLater();
     });
