@@ -15,9 +15,13 @@ QValidator::State checkField(QString text, const QString &prefix, const QString 
         text.remove(0, prefix.size());
     if (!suffix.isEmpty() && text.endsWith(suffix))
         text.chop(suffix.size());
+    // A blank typed after a number would stand for a group, and the digits
+    // after it would be refused: the number would quietly be what came before.
+    if (text != text.trimmed())
+        return QValidator::Invalid;
     double number = 0;
     QValidator::State state = DecimalText::check(text, &number, form);
-    if (state == QValidator::Intermediate && minimum >= 0 && text.trimmed().startsWith(QLatin1Char('-')))
+    if (state == QValidator::Intermediate && minimum >= 0 && text.startsWith(QLatin1Char('-')))
         return QValidator::Invalid;
     if (state == QValidator::Acceptable && (number < minimum || number > maximum)) {
         // More digits only take a number further from zero; an exponent, or
