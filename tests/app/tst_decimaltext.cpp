@@ -58,7 +58,8 @@ private slots:
             QCOMPARE(int(DecimalText::check(text, &read, DecimalText::Form(form))), state);
             if (state == QValidator::Acceptable)
                 QCOMPARE(read, value);
-            QCOMPARE(DecimalText::read(text, DecimalText::Form(form)).has_value(), state == QValidator::Acceptable);
+            QCOMPARE(DecimalText::read(text, DecimalText::Form(form)).has_value(),
+                     state == QValidator::Acceptable);
         }
     }
 
