@@ -154,14 +154,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("databaseGone");
-        QTest::newRow("target cannot be written") << "blocked" << false;
-        QTest::newRow("database cannot be read") << "fresh" << true;
+        QTest::addColumn<QString>("reason"); // the system's words in Error.log
+        QTest::newRow("target cannot be written") << "blocked" << false << "Is a directory";
+        QTest::newRow("database cannot be read") << "fresh" << true << "unable to open database file";
     }
 
     void failedBackupLeavesNoArchive()
     {
         QFETCH(QString, name);
         QFETCH(bool, databaseGone);
+        QFETCH(QString, reason);
         CatalogueFixture c;
         const QString folder = backupFolder(c);
         QVERIFY(QDir().mkpath(folder + "/blocked.zip"));
@@ -178,7 +180,56 @@ private slots:
 
         QCOMPARE(entries(folder), before);
         QCOMPARE(readFile(folder + "/old.zip"), QByteArray("older archive"));
-        QVERIFY(QString::fromUtf8(readFile("Error.log")).contains("AutoBackup::createBackup()"));
+        const QString log = QString::fromUtf8(readFile("Error.log"));
+        QVERIFY(log.contains("AutoBackup::createBackup()"));
+        QVERIFY2(log.contains(reason), qPrintable(log));
+    }
+
+    // A backup stopped half-way (the program killed) leaves its snapshot and
+    // unfinished archive; the next check removes them, due or not.
+    void leftoversOfAStoppedBackupGo_data()
+    {
+        QTest::addColumn<int>("newestAge");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("no backup due") << 1 << QStringList("old.zip");
+        QTest::newRow("backup due") << 7 << QStringList({"old.zip", automaticName()});
+    }
+
+    void leftoversOfAStoppedBackupGo()
+    {
+        QFETCH(int, newestAge);
+        QFETCH(QStringList, after);
+        CatalogueFixture c;
+        const QString folder = backupFolder(c);
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + "/old.zip", "old", newestAge);
+        writeFile(folder + "/~trelvik-backup-0f3a.sqlite", "snapshot", newestAge);
+        writeFile(folder + "/~trelvik-backup-0f3a.zip.part", "half an archive", newestAge);
+        // The lock of the stopped program: its process is gone.
+        writeFile(folder + "/~trelvik-backup.lock",
+                  "2147483000\ntrelvik\n" + QSysInfo::machineHostName().toUtf8() + "\n", newestAge);
+
+        ScriptedPrompts prompts;
+        QVERIFY(AutoBackup(QString()).checkBackup());
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(entries(folder), after);
+    }
+
+    // The snapshot is taken in the backup folder: a temporary folder that is
+    // missing (or full) does not matter, and nothing is left in either.
+    void backupNeedsNoTemporaryFolder()
+    {
+        CatalogueFixture c;
+        c.fillSample();
+        const QByteArray previous = qgetenv("TMPDIR");
+        qputenv("TMPDIR", c.folders().path("no such folder").toUtf8());
+        ScriptedPrompts prompts;
+        const bool made = AutoBackup("mine").checkBackup();
+        qputenv("TMPDIR", previous);
+        QVERIFY(made);
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(entries(backupFolder(c)), QStringList("mine.zip"));
+        QVERIFY(!QFileInfo::exists(c.folders().path("no such folder")));
     }
 
     void nameOutsideTheFolderIsRefused_data()
