@@ -6,6 +6,7 @@
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
+#include "tests/support/writeprotection.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -215,21 +216,25 @@ private slots:
         QCOMPARE(entries(folder), after);
     }
 
-    // The snapshot is taken in the backup folder: a temporary folder that is
-    // missing (or full) does not matter, and nothing is left in either.
-    void backupNeedsNoTemporaryFolder()
+    // The snapshot is taken in the backup folder: a temporary folder without
+    // room (here: one that takes no files) does not matter.
+    void backupNeedsNoRoomInTheTemporaryFolder()
     {
         CatalogueFixture c;
         c.fillSample();
+        const QString temporary = c.folders().path("tmp");
+        QVERIFY(QDir().mkpath(temporary));
+        WriteProtection protection(temporary);
+        if (!protection.isActive())
+            QSKIP("Write protection does not bind here (root without an immutable flag).");
         const QByteArray previous = qgetenv("TMPDIR");
-        qputenv("TMPDIR", c.folders().path("no such folder").toUtf8());
+        qputenv("TMPDIR", temporary.toUtf8());
         ScriptedPrompts prompts;
         const bool made = AutoBackup("mine").checkBackup();
         qputenv("TMPDIR", previous);
         QVERIFY(made);
         VERIFY_PROMPTS(prompts);
         QCOMPARE(entries(backupFolder(c)), QStringList("mine.zip"));
-        QVERIFY(!QFileInfo::exists(c.folders().path("no such folder")));
     }
 
     void nameOutsideTheFolderIsRefused_data()

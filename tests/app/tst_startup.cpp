@@ -3,10 +3,10 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolders.h"
 #include "tests/support/testmain.h"
+#include "tests/support/writeprotection.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -55,47 +55,6 @@ QByteArray truncatedCatalogue()
     const QByteArray whole = readFile(path);
     return whole.left(whole.size() / 2);
 }
-
-// Takes the right to write away from a file or folder for its lifetime. As
-// root, permissions do not bind; the immutable flag does, where the file
-// system has one.
-class WriteProtection
-{
-public:
-    explicit WriteProtection(const QString &path) : m_path(path)
-    {
-        m_asRoot = isRoot();
-        if (m_asRoot) {
-            m_active = QProcess::execute("chattr", {"+i", path}) == 0;
-        } else {
-            m_permissions = QFile::permissions(path);
-            m_active = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
-        }
-    }
-    ~WriteProtection()
-    {
-        if (!m_active)
-            return;
-        if (m_asRoot)
-            QProcess::execute("chattr", {"-i", m_path});
-        else
-            QFile::setPermissions(m_path, m_permissions);
-    }
-    bool isActive() const { return m_active; }
-
-private:
-    static bool isRoot()
-    {
-        QProcess id;
-        id.start("id", {"-u"});
-        return id.waitForFinished() && id.readAllStandardOutput().trimmed() == "0";
-    }
-
-    QString m_path;
-    bool m_asRoot = false;
-    bool m_active = false;
-    QFile::Permissions m_permissions;
-};
 
 } // namespace
 
