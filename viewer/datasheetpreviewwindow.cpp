@@ -151,13 +151,15 @@ void DatasheetPreviewWindow::showPage(int index)
 {
     if (!m_document)
         return;
-    m_picture->showMessage(QString());
-    m_page.reset();
-    m_page.reset(m_document->page(index));
-    if (m_page)
-        renderPage();
-    else
+    std::unique_ptr<MuPDF::Page> page(m_document->page(index));
+    if (!page) {
         showPageFailure();
+        return;
+    }
+    // The new page takes the old one's place in the picture before the old
+    // one goes: the picture keeps its size and the view its place on the page.
+    std::swap(m_page, page);
+    renderPage();
 }
 
 // The document stays open: the other pages may well show.
@@ -252,9 +254,11 @@ void DatasheetPreviewWindow::zoomTo(double factor)
     const double y = centre(vertical->value(), view.height(), before.height());
     m_zoomFactor = factor;
     renderPage();
+    // Scroll bars may have come or gone with the new size.
     const QSize after = m_picture->size();
-    horizontal->setValue(qRound(x * after.width() - view.width() / 2.0));
-    vertical->setValue(qRound(y * after.height() - view.height() / 2.0));
+    const QSize viewAfter = m_scrollArea->viewport()->size();
+    horizontal->setValue(qRound(x * after.width() - viewAfter.width() / 2.0));
+    vertical->setValue(qRound(y * after.height() - viewAfter.height() / 2.0));
 }
 
 void DatasheetPreviewWindow::previousPage_triggired()

@@ -273,6 +273,32 @@ private slots:
         QCOMPARE(tenths, double(qRound(tenths)));
     }
 
+    // Zooming keeps the middle of the view where it was on the page, and a
+    // page turn keeps the place, as when reading a column down each page.
+    void zoomKeepsTheMiddleAndPageTurnsThePlace()
+    {
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(m_threePages));
+        QScrollBar *horizontal = viewer.scrollArea->horizontalScrollBar();
+        QScrollBar *vertical = viewer.scrollArea->verticalScrollBar();
+        for (int i = 0; i < 40; ++i)
+            viewer.trigger("Zoom in");
+        QVERIFY(horizontal->maximum() > 0 && vertical->maximum() > 0);
+        // Within a few pixels, after forty steps of rounding.
+        auto nearTheMiddle = [](QScrollBar *bar) {
+            return qAbs(bar->value() - bar->maximum() / 2) <= bar->maximum() / 20 + 2;
+        };
+        QVERIFY(nearTheMiddle(horizontal));
+        QVERIFY(nearTheMiddle(vertical));
+        vertical->setValue(vertical->maximum() / 4);
+        const int place = vertical->value();
+        viewer.trigger("Next page");
+        QCOMPARE(viewer.state(), QStringLiteral("2/3 <>"));
+        QCOMPARE(vertical->value(), place);
+        QVERIFY(nearTheMiddle(horizontal));
+    }
+
     void keepsZoomAcrossFiles()
     {
         Viewer viewer;
