@@ -167,6 +167,7 @@ private slots:
                  (QStringList{QStringLiteral("0805"), QStringLiteral("1206"), QStringLiteral("THT")}));
         QCOMPARE(t.view->currentIndex().row(), 1);
         QCOMPARE(t.view->selectedRows(), QList<int>{1});
+        QVERIFY(t.view->selectionModel()->isRowSelected(1, QModelIndex()));
         QVERIFY(!t.view->isNewRow());
         QVERIFY(!t.model.isDirty());
     }
@@ -235,6 +236,7 @@ private slots:
         ReferenceTable<TableView_Providers>::typeAndConfirm(t.editor(), QStringLiteral("Zeta"));
         QCOMPARE(t.names(), (QStringList{QStringLiteral("Shop"), QStringLiteral("Zeta")}));
         QCOMPARE(t.view->currentIndex().row(), 1);
+        QVERIFY(t.view->selectionModel()->isRowSelected(1, QModelIndex()));
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Providers WHERE Name = 'Zeta'")).toInt(), 1);
     }
 
