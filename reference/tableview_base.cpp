@@ -183,6 +183,11 @@ bool TableView_Base::submitNewRow(const QString &function)
     return true;
 }
 
+bool TableView_Base::writeNewRow()
+{
+    return submitNewRow(QStringLiteral("TableView_Base::saveData()"));
+}
+
 void TableView_Base::saveData(QWidget *editor)
 {
     if (!m_source)
@@ -194,7 +199,7 @@ void TableView_Base::saveData(QWidget *editor)
             m_source->revertRow(m_newRowIndex.row());
             return;
         }
-        if (!submitNewRow(QStringLiteral("TableView_Base::saveData()")))
+        if (!writeNewRow())
             return;
     } else if (!submitEdits(QStringLiteral("TableView_Base::saveData()"))) {
         return;

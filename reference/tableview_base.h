@@ -71,7 +71,11 @@ protected:
     // 0 when not, -1 when it failed (reported under function).
     int usageOf(const QString &statement, const QList<int> &rows, const QString &function);
     // Writes the pending new row; false (reported, row dropped) when refused.
+    // Sets the remembered ID to the written row's ID.
     bool submitNewRow(const QString &function);
+    // How saveData writes a named new row; a table whose rows need more than
+    // the row itself (a value column) does that here, all or nothing.
+    virtual bool writeNewRow();
     // Writes every pending edit; on failure reports it and drops the edits.
     bool submitEdits(const QString &function);
     void selectRowById(const QVariant &id);

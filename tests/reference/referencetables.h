@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTest>
 
 // A reference table set up the way the reference-books dialog sets it up
