@@ -6,11 +6,36 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QToolButton>
+
+namespace {
+
+// Answers file dialogs as scripted, but the way a real one treats the focus:
+// a modal window takes it while the dialog is open.
+class FocusTakingPrompts : public ScriptedPrompts
+{
+public:
+    QStringList fileDialog(QWidget *parent, const Prompt::FileRequest &request) override
+    {
+        QDialog dialog(parent);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        if (!QTest::qWaitForWindowActive(&dialog))
+            qWarning("the file dialog stand-in did not become active");
+        const QStringList answer = ScriptedPrompts::fileDialog(parent, request);
+        dialog.hide();
+        QApplication::setActiveWindow(parent->window());
+        QCoreApplication::processEvents();
+        return answer;
+    }
+};
+
+} // namespace
 
 // The package image editor: a line edit with a browse button, whose choice
 // is copied into the package image folder as the settings ask.
@@ -61,7 +86,7 @@ private slots:
         ReferenceTable<TableView_Packages> t(QStringLiteral("Packages"));
         QVERIFY(t.show());
         const int row = t.rowOf(QStringLiteral("THT"));
-        ScriptedPrompts prompts;
+        FocusTakingPrompts prompts;
 
         // Cancelled: no text, no setting, no copy.
         auto *editor = qobject_cast<LineEdit_ToolButton *>(t.openEditor(row, 2));
