@@ -32,9 +32,13 @@ void Delegate_Units::setModelData(QWidget *editor, QAbstractItemModel *model, co
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
+    // Everything is read first: a view refreshes its open editor from the
+    // model as soon as a cell changes.
     const QString name = unitEditor->name().trimmed();
+    const int factor = unitEditor->factor();
+    const QVariant parentUnitId = unitEditor->parentUnitId();
     if (!name.isEmpty())
         model->setData(index.siblingAtColumn(NameColumn), name, Qt::EditRole);
-    model->setData(index.siblingAtColumn(FactorColumn), unitEditor->factor(), Qt::EditRole);
-    model->setData(index.siblingAtColumn(ParentColumn), unitEditor->parentUnitId(), Qt::EditRole);
+    model->setData(index.siblingAtColumn(FactorColumn), factor, Qt::EditRole);
+    model->setData(index.siblingAtColumn(ParentColumn), parentUnitId, Qt::EditRole);
 }
