@@ -327,11 +327,28 @@ QVariant Dialog_CommonData::currentRowId(const QTableView *view)
     return id.isNull() ? QVariant() : id;
 }
 
+void Dialog_CommonData::closeOpenEditors(bool commit)
+{
+    for (TableView_Base *view : findChildren<TableView_Base *>()) {
+        QWidget *editor = view->indexWidget(view->currentIndex());
+        if (!editor)
+            continue;
+        // What Enter or Escape in the editor would do: an editor made of
+        // several widgets never sees its own focus leave, so the dialog's
+        // buttons cannot rely on that.
+        QAbstractItemDelegate *delegate = view->itemDelegate();
+        if (commit)
+            emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, commit ? QAbstractItemDelegate::NoHint
+                                                  : QAbstractItemDelegate::RevertModelCache);
+    }
+}
+
 void Dialog_CommonData::reject()
 {
     // An editor still open would otherwise commit as the dialog hides, after
     // the rollback, and so outside any transaction.
-    setFocus();
+    closeOpenEditors(false);
     if (m_transaction)
         m_transaction->rollback();
     QDialog::reject();
@@ -339,10 +356,10 @@ void Dialog_CommonData::reject()
 
 void Dialog_CommonData::on_pushButton_save_clicked()
 {
-    // An open editor's text belongs to what is saved.
-    ui->pushButton_save->setFocus();
     if (!isReady())
         return;
+    // An open editor's text belongs to what is saved.
+    closeOpenEditors(true);
     QList<SqlTableModel_Base *> models;
     for (SqlTableModel_Checkable *model : tabModels())
         models << model;

@@ -92,6 +92,8 @@ private:
     void createConnections();
     // Reads every table again, after a failed save has undone the changes.
     void reloadAll();
+    // Ends the edits in progress, writing them or not.
+    void closeOpenEditors(bool commit);
 
     bool categoryDriven() const;
     bool onUnitsTab() const;
