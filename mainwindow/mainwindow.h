@@ -108,6 +108,9 @@ private slots:
 
     // Search (mainwindow_search.cpp)
     void startSearch();
+
+    // Reference books (mainwindow_reference.cpp)
+    void on_actionReference_triggered();
     void on_tableView_search_doubleClicked(const QModelIndex &index);
 
 private:
