@@ -227,3 +227,130 @@ bool CompoundFileReader::readStream(const QString &name, QByteArray *content)
         return readMiniChain(entry->start, qint64(entry->size), content);
     return readSectorChain(entry->start, qint64(entry->size), content);
 }
+
+namespace {
+
+void put16(QByteArray &out, quint16 value)
+{
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void put32(QByteArray &out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+// Marks a chain of consecutive sectors in a FAT.
+void chainSectors(QVector<quint32> &fat, quint32 first, quint32 count)
+{
+    for (quint32 i = 0; i < count; ++i)
+        fat[int(first + i)] = i + 1 < count ? first + i + 1 : endOfChain;
+}
+
+QByteArray directoryEntry(const QString &name, quint8 type, quint32 child, quint32 start, quint32 size)
+{
+    QByteArray entry;
+    const QString padded = name.left(31);
+    for (const QChar c : padded)
+        put16(entry, c.unicode());
+    entry = entry.leftJustified(64, '\0');
+    put16(entry, quint16(name.isEmpty() ? 0 : (padded.size() + 1) * 2));
+    entry.append(char(type));
+    entry.append(char(1));    // black: the tree is a single node per level
+    put32(entry, freeSector); // left sibling
+    put32(entry, freeSector); // right sibling
+    put32(entry, child);
+    entry.append(QByteArray(16 + 4 + 16, '\0')); // class, state bits, times
+    put32(entry, start);
+    put32(entry, size);
+    put32(entry, 0);
+    return entry;
+}
+
+quint32 sectorsFor(qint64 bytes, int sectorSize)
+{
+    return quint32((bytes + sectorSize - 1) / sectorSize);
+}
+
+} // namespace
+
+QByteArray CompoundFileWriter::build(const QString &streamName, const QByteArray &stream)
+{
+    constexpr int sectorSize = 512;
+    constexpr int entriesPerSector = sectorSize / 4;
+    const bool mini = stream.size() < 4096;
+
+    // The sectors in file order: the stream (or the mini stream that holds
+    // it), the mini FAT, the directory, then the FAT and DIFAT sectors.
+    QByteArray miniFat;
+    const quint32 miniSectors = mini ? sectorsFor(stream.size(), miniSectorSize) : 0;
+    for (quint32 i = 0; i < miniSectors; ++i)
+        put32(miniFat, i + 1 < miniSectors ? i + 1 : endOfChain);
+    const quint32 dataSectors =
+        sectorsFor(mini ? qint64(miniSectors) * miniSectorSize : stream.size(), sectorSize);
+    const quint32 miniFatSectors = sectorsFor(miniFat.size(), sectorSize);
+    const quint32 directorySectors = 1;
+    const quint32 contentSectors = dataSectors + miniFatSectors + directorySectors;
+    quint32 fatSectors = 1;
+    quint32 difatSectors = 0;
+    while (quint64(fatSectors) * entriesPerSector < quint64(contentSectors) + fatSectors + difatSectors) {
+        ++fatSectors;
+        difatSectors = fatSectors > headerDifatEntries
+                           ? sectorsFor(qint64(fatSectors - headerDifatEntries) * 4, sectorSize - 4)
+                           : 0;
+    }
+    const quint32 firstMiniFat = dataSectors;
+    const quint32 directory = firstMiniFat + miniFatSectors;
+    const quint32 firstFat = directory + directorySectors;
+    const quint32 firstDifat = firstFat + fatSectors;
+
+    QVector<quint32> fat(int(fatSectors * entriesPerSector), freeSector);
+    chainSectors(fat, 0, dataSectors);
+    chainSectors(fat, firstMiniFat, miniFatSectors);
+    chainSectors(fat, directory, directorySectors);
+    for (quint32 i = 0; i < fatSectors; ++i)
+        fat[int(firstFat + i)] = fatSector;
+    for (quint32 i = 0; i < difatSectors; ++i)
+        fat[int(firstDifat + i)] = difatSector;
+
+    QByteArray file;
+    file.reserve(int((qint64(firstDifat) + difatSectors + 1) * sectorSize));
+    file.append(signature, 8);
+    file.append(QByteArray(16, '\0'));
+    for (quint16 value : {quint16(0x003E), quint16(3), quint16(0xFFFE), quint16(9), quint16(6)})
+        put16(file, value);
+    file.append(QByteArray(6, '\0'));
+    for (quint32 value : {quint32(0), fatSectors, directory, quint32(0), quint32(4096),
+                          miniFatSectors ? firstMiniFat : endOfChain, miniFatSectors,
+                          difatSectors ? firstDifat : endOfChain, difatSectors})
+        put32(file, value);
+    for (quint32 i = 0; i < headerDifatEntries; ++i)
+        put32(file, i < fatSectors ? firstFat + i : freeSector);
+
+    const QByteArray data = mini ? stream.leftJustified(int(miniSectors) * miniSectorSize, '\0') : stream;
+    file.append(data.leftJustified(int(dataSectors) * sectorSize, '\0'));
+    file.append(miniFat.leftJustified(int(miniFatSectors) * sectorSize, '\xFF'));
+
+    QByteArray entries = directoryEntry(QStringLiteral("Root Entry"), rootType, 1,
+                                        miniSectors ? 0 : endOfChain, miniSectors * miniSectorSize);
+    entries += directoryEntry(streamName, streamType, freeSector, stream.isEmpty() ? endOfChain : 0,
+                              quint32(stream.size()));
+    for (int i = 0; i < 2; ++i)
+        entries += directoryEntry(QString(), 0, freeSector, 0, 0);
+    file.append(entries);
+
+    for (quint32 value : qAsConst(fat))
+        put32(file, value);
+    for (quint32 d = 0; d < difatSectors; ++d) {
+        for (int i = 0; i < entriesPerSector - 1; ++i) {
+            const quint32 index = headerDifatEntries + d * (entriesPerSector - 1) + quint32(i);
+            put32(file, index < fatSectors ? firstFat + index : freeSector);
+        }
+        put32(file, d + 1 < difatSectors ? firstDifat + d + 1 : endOfChain);
+    }
+    return file;
+}

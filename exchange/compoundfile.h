@@ -52,3 +52,10 @@ private:
     QVector<Entry> m_entries;
     QString m_error;
 };
+
+namespace CompoundFileWriter {
+// A container (version 3, 512-byte sectors) that holds the one stream under
+// the name. A stream under 4,096 bytes goes into the mini stream, as readers
+// expect; a large one gets DIFAT sectors once the FAT outgrows the header.
+QByteArray build(const QString &streamName, const QByteArray &stream);
+} // namespace CompoundFileWriter
