@@ -1,7 +1,11 @@
 #include "exchange/compoundfile.h"
 
+#include "exchange/binaryio.h"
+
 #include <QBitArray>
 #include <QtEndian>
+
+using namespace BinaryIo;
 
 namespace {
 
@@ -17,16 +21,6 @@ constexpr quint8 streamType = 2;
 constexpr quint8 rootType = 5;
 
 const char signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-
-quint16 u16(const char *p)
-{
-    return qFromLittleEndian<quint16>(p);
-}
-
-quint32 u32(const char *p)
-{
-    return qFromLittleEndian<quint32>(p);
-}
 
 } // namespace
 
@@ -159,6 +153,26 @@ bool CompoundFileReader::chain(const QVector<quint32> &fat, quint32 start, qint6
     return true;
 }
 
+namespace {
+
+// Sector n of a chain starts at base + n * sectorSize in the source; bytes
+// past the source's end (a file cut short in its last sector) read as zeros.
+QByteArray gather(const QByteArray &source, qint64 base, int sectorSize, const QVector<quint32> &sectors,
+                  qint64 size)
+{
+    QByteArray content;
+    content.reserve(int(size));
+    for (quint32 sector : sectors) {
+        if (content.size() >= size)
+            break;
+        const int take = int(qMin<qint64>(sectorSize, size - content.size()));
+        content.append(source.mid(base + qint64(sector) * sectorSize, take).leftJustified(take, '\0'));
+    }
+    return content;
+}
+
+} // namespace
+
 // A size of -1 reads the whole chain (the directory, the mini FAT).
 bool CompoundFileReader::readSectorChain(quint32 start, qint64 size, QByteArray *content)
 {
@@ -172,33 +186,18 @@ bool CompoundFileReader::readSectorChain(quint32 start, qint64 size, QByteArray 
         size = available;
     if (available < size)
         return fail(QStringLiteral("a stream is shorter than its size"));
-    content->clear();
-    content->reserve(int(size));
-    for (quint32 sector : sectors) {
-        if (content->size() >= size)
-            break;
-        const int take = int(qMin<qint64>(m_sectorSize, size - content->size()));
-        content->append(m_data.mid((qint64(sector) + 1) * m_sectorSize, take).leftJustified(take, '\0'));
-    }
+    *content = gather(m_data, m_sectorSize, m_sectorSize, sectors, size);
     return true;
 }
 
 bool CompoundFileReader::readMiniChain(quint32 start, qint64 size, QByteArray *content)
 {
     QVector<quint32> sectors;
-    const qint64 miniSectors = m_miniStream.size() / miniSectorSize;
-    if (size != 0 && !chain(m_miniFat, start, miniSectors, &sectors))
+    if (size != 0 && !chain(m_miniFat, start, m_miniStream.size() / miniSectorSize, &sectors))
         return false;
     if (qint64(sectors.size()) * miniSectorSize < size)
         return fail(QStringLiteral("a stream is shorter than its size"));
-    content->clear();
-    content->reserve(int(size));
-    for (quint32 sector : sectors) {
-        if (content->size() >= size)
-            break;
-        const int take = int(qMin<qint64>(miniSectorSize, size - content->size()));
-        content->append(m_miniStream.constData() + qint64(sector) * miniSectorSize, take);
-    }
+    *content = gather(m_miniStream, 0, miniSectorSize, sectors, size);
     return true;
 }
 
@@ -229,20 +228,6 @@ bool CompoundFileReader::readStream(const QString &name, QByteArray *content)
 }
 
 namespace {
-
-void put16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void put32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
 
 // Marks a chain of consecutive sectors in a FAT.
 void chainSectors(QVector<quint32> &fat, quint32 first, quint32 count)

@@ -2,34 +2,15 @@
 // records of the workbook globals up to the sheet list and the shared
 // strings, then the cell records of the sheet's own substream.
 
+#include "exchange/biffrecords.h"
 #include "exchange/compoundfile.h"
 #include "exchange/sheetcontent.h"
 
 #include <QtEndian>
 
+using namespace Biff;
+
 namespace {
-
-enum Record : quint16 {
-    Formula = 0x0006,
-    Eof = 0x000A,
-    FilePass = 0x002F,
-    Continue = 0x003C,
-    BoundSheet = 0x0085,
-    MulRk = 0x00BD,
-    RString = 0x00D6,
-    Sst = 0x00FC,
-    LabelSst = 0x00FD,
-    Number = 0x0203,
-    Label = 0x0204,
-    BoolErr = 0x0205,
-    String = 0x0207,
-    Rk = 0x027E,
-    Bof = 0x0809,
-};
-
-constexpr quint16 biff8 = 0x0600;
-constexpr quint16 globalsSubstream = 0x0005;
-constexpr quint16 worksheetSubstream = 0x0010;
 
 // The byte sequence of one record and the CONTINUE records after it, read as
 // one: a long string goes on in the next record, which then starts with a
@@ -249,7 +230,7 @@ SheetStatus readGlobals(const QByteArray &stream, Globals *globals, QString *det
     QByteArray body;
     if (!records.next(&type, &body) || (type & 0xFF) != 0x09 || body.size() < 4)
         return fail(detail, SheetStatus::NotWorkbook, QStringLiteral("no workbook stream"));
-    if (type != Bof || u16(body, 0) != biff8)
+    if (type != Bof || u16(body, 0) != version8)
         return fail(detail, SheetStatus::Unsupported, QStringLiteral("a workbook older than Excel 97"));
     if (u16(body, 2) != globalsSubstream)
         return fail(detail, SheetStatus::Damaged,

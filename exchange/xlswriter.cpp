@@ -1,52 +1,17 @@
 #include "exchange/xlswriter.h"
 
+#include "exchange/biffrecords.h"
+#include "exchange/binaryio.h"
 #include "exchange/compoundfile.h"
 
 #include <QtEndian>
 
+using namespace Biff;
+using namespace BinaryIo;
+
 namespace {
 
-enum Record : quint16 {
-    Eof = 0x000A,
-    Window1 = 0x003D,
-    CodePage = 0x0042,
-    Continue = 0x003C,
-    Font = 0x0031,
-    BoundSheet = 0x0085,
-    Mms = 0x00C1,
-    Xf = 0x00E0,
-    InterfaceHdr = 0x00E1,
-    InterfaceEnd = 0x00E2,
-    Sst = 0x00FC,
-    LabelSst = 0x00FD,
-    Dimensions = 0x0200,
-    Number = 0x0203,
-    Window2 = 0x023E,
-    Style = 0x0293,
-    Bof = 0x0809,
-};
-
-constexpr int maxRecordBody = 8224;
 constexpr quint16 utf16CodePage = 1200;
-
-void put8(QByteArray &out, quint8 value)
-{
-    out.append(char(value));
-}
-
-void put16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void put32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
 
 void putRecord(QByteArray &out, quint16 type, const QByteArray &body)
 {
@@ -58,7 +23,7 @@ void putRecord(QByteArray &out, quint16 type, const QByteArray &body)
 QByteArray bof(quint16 substream)
 {
     QByteArray body;
-    put16(body, 0x0600); // BIFF8
+    put16(body, version8);
     put16(body, substream);
     put16(body, 0x0DBB); // build and year of the Excel version that reads it
     put16(body, 0x07CC);
@@ -240,7 +205,7 @@ QByteArray XlsWriter::workbook()
     }
 
     QByteArray globals;
-    putRecord(globals, Bof, bof(0x0005));
+    putRecord(globals, Bof, bof(globalsSubstream));
     QByteArray codePage;
     put16(codePage, utf16CodePage);
     putRecord(globals, InterfaceHdr, codePage);
@@ -279,7 +244,7 @@ QByteArray XlsWriter::workbook()
 
     QByteArray sheet;
     sheet.reserve(m_cells.size() + 128);
-    putRecord(sheet, Bof, bof(0x0010));
+    putRecord(sheet, Bof, bof(worksheetSubstream));
     QByteArray dimensions;
     put32(dimensions, 0);
     put32(dimensions, quint32(m_rows + 1));

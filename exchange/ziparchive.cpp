@@ -1,8 +1,12 @@
 #include "exchange/ziparchive.h"
 
+#include "exchange/binaryio.h"
+
 #include <QtEndian>
 
 #include <zlib.h>
+
+using namespace BinaryIo;
 
 namespace {
 
@@ -14,16 +18,6 @@ constexpr int centralEntrySize = 46;
 constexpr int localHeaderSize = 30;
 constexpr quint16 stored = 0;
 constexpr quint16 deflated = 8;
-
-quint16 u16(const char *p)
-{
-    return qFromLittleEndian<quint16>(p);
-}
-
-quint32 u32(const char *p)
-{
-    return qFromLittleEndian<quint32>(p);
-}
 
 } // namespace
 
