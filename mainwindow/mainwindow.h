@@ -80,6 +80,9 @@ private:
                      const QPoint &position);
 
 private slots:
+    // Export of the whole catalogue (mainwindow_export.cpp)
+    void on_actionAll_items_triggered();
+
     // Form and actions (mainwindow_actions.cpp)
     void on_actionSearch_triggered(bool checked);
     void on_tableView_elementsCommon_customContextMenuRequested(const QPoint &position);
