@@ -113,10 +113,10 @@ private slots:
     {
         QTest::addColumn<QString>("current");
         QTest::addColumn<int>("chosen"); // -1: none
-        QTest::newRow("Russian in use") << "trelvik_ru.qm" << 1;
+        QTest::newRow("Russian in use") << "trelvik_ru.qm" << 2;
         QTest::newRow("English in use") << "trelvik_en.qm" << 0;
         // A hand-edited name of a file that is not there.
-        QTest::newRow("missing file") << "trelvik_de.qm" << -1;
+        QTest::newRow("missing file") << "trelvik_fr.qm" << -1;
         QTest::newRow("empty setting") << "" << -1;
     }
     void languagesAreOfferedByTheirOwnNames()
@@ -126,16 +126,18 @@ private slots:
         // Files of other programs and of Qt share the folder.
         createFiles(folders->programDir() + QStringLiteral("/Language"),
                     {QStringLiteral("trelvik_ru.qm"), QStringLiteral("trelvik_en.qm"),
-                     QStringLiteral("qtbase_ru.qm"), QStringLiteral("other_de.qm")});
+                     QStringLiteral("trelvik_de.qm"), QStringLiteral("qtbase_ru.qm"),
+                     QStringLiteral("other_fr.qm")});
         GlobalSettings::language = current;
         Dialog_Settings dialog;
         const QComboBox *languages = child<QComboBox>(dialog, "comboBox_language");
-        QCOMPARE(languages->count(), 2);
-        // Sorted by the name shown, which is the language's own.
+        QCOMPARE(languages->count(), 3);
+        // Sorted by the name shown, which is the language's own, not by file name.
         QCOMPARE(languages->itemText(0), QLocale(QLocale::English).nativeLanguageName());
         QCOMPARE(languages->itemData(0).toString(), QStringLiteral("trelvik_en.qm"));
-        QCOMPARE(languages->itemText(1), QStringLiteral("Русский"));
-        QCOMPARE(languages->itemData(1).toString(), QStringLiteral("trelvik_ru.qm"));
+        QCOMPARE(languages->itemText(1), QStringLiteral("Deutsch"));
+        QCOMPARE(languages->itemText(2), QStringLiteral("Русский"));
+        QCOMPARE(languages->itemData(2).toString(), QStringLiteral("trelvik_ru.qm"));
         QCOMPARE(languages->currentIndex(), chosen);
 
         // Saving without a choice keeps the language in use, silently; an
