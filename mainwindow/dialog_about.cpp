@@ -9,7 +9,7 @@
 #include <QUrl>
 
 const char *const Dialog_About::contactAddress = "trelvik@example.org";
-const char *const Dialog_About::downloadPage = "https://example.org/trelvik/download";
+const char *const Dialog_About::downloadPage = "https://example.org/trelvik";
 const char *const Dialog_About::purseRub = "R000000000000";
 const char *const Dialog_About::purseUah = "U000000000000";
 const char *const Dialog_About::purseUsd = "Z000000000000";
