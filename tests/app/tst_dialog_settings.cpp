@@ -1,5 +1,6 @@
 #include "app/dialog_settings.h"
 #include "app/globalsettings.h"
+#include "tests/support/buttonclick.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolders.h"
 #include "tests/support/testmain.h"
@@ -30,11 +31,7 @@ template<typename T> T *child(const QObject &parent, const char *name)
 
 void click(const QDialog &dialog, const char *name)
 {
-    QAbstractButton *button = child<QAbstractButton>(dialog, name);
-    // A check box or radio button takes clicks on its mark and text only.
-    const bool marked = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
-    QTest::mouseClick(button, Qt::LeftButton, {},
-                      marked ? QPoint(6, button->height() / 2) : button->rect().center());
+    clickButton(child<QAbstractButton>(dialog, name));
 }
 
 void createFiles(const QString &folder, const QStringList &names)

@@ -1,8 +1,9 @@
 #include "catalogue/catalogueroles.h"
-#include "catalogue/headerview_master.h"
 #include "mainwindow/dialog_about.h"
 #include "mainwindow/dialog_hideshow.h"
 #include "mainwindow/dialog_hideshowparams.h"
+#include "tests/mainwindow/mainwindowtesting.h"
+#include "tests/support/buttonclick.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
@@ -19,14 +20,6 @@
 using namespace Catalogue;
 
 namespace {
-
-template<typename T> T *child(const QObject &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 // A header over a model with the common columns and two parameter columns,
 // titled the way the element tables title them.
@@ -105,11 +98,6 @@ QList<Offer> offers(const QDialog &dialog)
     return result;
 }
 
-void clickBox(QCheckBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-}
-
 } // namespace
 
 class TestMainWindowDialogs : public QObject
@@ -150,9 +138,9 @@ private slots:
 
         dialog->show();
         const QList<QCheckBox *> boxes = columnBoxes(*dialog);
-        clickBox(boxes.at(0)); // marking off
-        clickBox(boxes.at(4)); // quantity on
-        clickBox(boxes.at(9)); // note file on
+        clickButton(boxes.at(0)); // marking off
+        clickButton(boxes.at(4)); // quantity on
+        clickButton(boxes.at(9)); // note file on
         QTest::mouseClick(child<QPushButton>(*dialog, params ? "pushButton_save" : "pushButton_Save"),
                           Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));

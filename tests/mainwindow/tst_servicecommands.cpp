@@ -2,6 +2,7 @@
 #include "catalogue/catalogueroles.h"
 #include "catalogue/elementsearch.h"
 #include "tests/mainwindow/mainwindowtesting.h"
+#include "tests/support/buttonclick.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
@@ -28,11 +29,7 @@ namespace {
 
 void clickButton(const QDialog &dialog, const char *name)
 {
-    QAbstractButton *button = child<QAbstractButton>(dialog, name);
-    // A check box takes clicks on its mark and text only.
-    const bool marked = qobject_cast<QCheckBox *>(button);
-    QTest::mouseClick(button, Qt::LeftButton, {},
-                      marked ? QPoint(6, button->height() / 2) : button->rect().center());
+    clickButton(child<QAbstractButton>(dialog, name));
 }
 
 // The settings dialog, with "Hide prices" switched to the state asked for.
