@@ -24,6 +24,12 @@ int behaviorOf(QRadioButton *const (&buttons)[3])
     return 0;
 }
 
+// A stored switch as a check state; any value but 0 and 1 is on.
+Qt::CheckState checkState(int stored)
+{
+    return stored == 0 ? Qt::Unchecked : stored == 1 ? Qt::PartiallyChecked : Qt::Checked;
+}
+
 } // namespace
 
 Dialog_Settings::Dialog_Settings(QWidget *parent)
@@ -115,8 +121,8 @@ void Dialog_Settings::initGlobalPage()
     ui->lineEdit_backup->setText(GlobalSettings::backupDir);
     ui->spinBox_backupPeriod->setValue(GlobalSettings::backupPeriod);
     // The switches hold a check state as it stands: 1 shows a partly checked box.
-    ui->checkBox_useInternalPDFviewer->setCheckState(Qt::CheckState(GlobalSettings::useInternalPdfViewer));
-    ui->checkBox_hidePrices->setCheckState(Qt::CheckState(GlobalSettings::hidePrices));
+    ui->checkBox_useInternalPDFviewer->setCheckState(checkState(GlobalSettings::useInternalPdfViewer));
+    ui->checkBox_hidePrices->setCheckState(checkState(GlobalSettings::hidePrices));
 }
 
 void Dialog_Settings::on_listWidget_currentRowChanged(int row)

@@ -429,7 +429,7 @@
     </message>
     <message>
         <source>Restore defaults</source>
-        <translation>Восстановить умолчания</translation>
+        <translation>Значения по умолчанию</translation>
     </message>
     <message>
         <source>Language</source>
