@@ -83,8 +83,9 @@ bool Dialog_Import::loadSpreadsheet()
     m_cells->setRowCount(rows);
     m_cells->setColumnCount(columns);
     for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const QVariant value = reader.value(row, column);
+        const QVariantList &values = reader.rows().at(row);
+        for (int column = 0; column < columns && column < values.size(); ++column) {
+            const QVariant &value = values.at(column);
             if (!value.isValid())
                 continue;
             // Numbers stay numbers: the import stores them as such.

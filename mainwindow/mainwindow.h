@@ -107,6 +107,9 @@ private slots:
     void deleteCategory();
     void deleteLocation();
 
+    // Import (mainwindow_import.cpp)
+    void on_actionImport_triggered();
+
     // Search (mainwindow_search.cpp)
     void startSearch();
     void on_tableView_search_doubleClicked(const QModelIndex &index);
