@@ -14,7 +14,7 @@ class ComboBox_Unique : public QComboBox
 public:
     explicit ComboBox_Unique(ComboManager *manager, QWidget *parent = nullptr);
 
-    ComboManager *manager() const { return m_manager; }
+    ComboManager *manager() const;
 
 private:
     QPointer<ComboManager> m_manager;

@@ -92,7 +92,8 @@ bool chooseField(Dialog_Import &dialog, int column, ElementImport::Field field)
     }
     list->scrollTo(entry);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
-    QTRY_VERIFY(!list->isVisible());
+    if (!QTest::qWaitFor([list] { return !list->isVisible(); }))
+        return false;
     return box->currentIndex() == field;
 }
 
