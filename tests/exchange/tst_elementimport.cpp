@@ -71,7 +71,7 @@ void tst_ElementImport::namesMatchIgnoringCaseAndNewOnesAreCreatedOnce()
     CatalogueFixture db;
     QVERIFY(db.isOpen());
     const int qfn = db.addPackage(QStringLiteral("QFN-16"));
-    const int dip = db.addPackage(QStringLiteral("ДИП-8")); // letter case of other alphabets too
+    const int dip = db.addPackage(QStringLiteral("Дип-8")); // mixed case, and another alphabet
 
     auto cells = sheet({{QStringLiteral("A"), QStringLiteral("qfn-16"), QStringLiteral("Mouser")},
                         {QStringLiteral("B"), QStringLiteral("дип-8"), QStringLiteral("MOUSER")},
