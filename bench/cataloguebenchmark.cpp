@@ -179,5 +179,6 @@ void CatalogueBenchmark::run()
     measureDelete();
     measureClear();
     measureBackup();
+    measureImport();
     measureStartup();
 }
