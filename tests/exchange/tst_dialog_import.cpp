@@ -1,6 +1,5 @@
-#include "exchange/dialog_import.h"
-
 #include "exchange/combobox_unique.h"
+#include "exchange/dialog_import.h"
 #include "exchange/elementimport.h"
 #include "exchange/headerview_import.h"
 #include "tests/exchange/exchangetesting.h"
@@ -47,9 +46,9 @@ else:
 bool writeWorkbook(const QString &path, const QString &kind, const QJsonArray &rows)
 {
     QByteArray output;
-    return ExchangeTesting::runPython(QString::fromLatin1(writerScript),
-                                      {path, kind, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))},
-                                      &output);
+    return ExchangeTesting::runPython(
+        QString::fromLatin1(writerScript),
+        {path, kind, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))}, &output);
 }
 
 QJsonArray parts()
@@ -61,8 +60,14 @@ QJsonArray parts()
             QJsonArray{QStringLiteral("LED"), QJsonValue(), 3, 1.5}};
 }
 
-QTableView *table(Dialog_Import &dialog) { return dialog.findChild<QTableView *>(QStringLiteral("tableView_import")); }
-HeaderView_Import *header(Dialog_Import &dialog) { return qobject_cast<HeaderView_Import *>(table(dialog)->horizontalHeader()); }
+QTableView *table(Dialog_Import &dialog)
+{
+    return dialog.findChild<QTableView *>(QStringLiteral("tableView_import"));
+}
+HeaderView_Import *header(Dialog_Import &dialog)
+{
+    return qobject_cast<HeaderView_Import *>(table(dialog)->horizontalHeader());
+}
 
 ComboBox_Unique *combo(Dialog_Import &dialog, int column)
 {
@@ -124,6 +129,7 @@ private slots:
     void closingTheDialogChangesNothing_data();
     void closingTheDialogChangesNothing();
     void aFailedImportIsRolledBackAndTheDialogStays();
+    void anUnreadableFileSaysWhy_data();
     void anUnreadableFileSaysWhy();
 };
 
@@ -211,7 +217,8 @@ void tst_Dialog_Import::selectedRowsAreImportedInSheetOrder()
     QStringList imported;
     while (query.next())
         imported << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
-    QCOMPARE(imported, (QStringList{QStringLiteral("E2=20"), QStringLiteral("E5=50"), QStringLiteral("E9=90")}));
+    QCOMPARE(imported,
+             (QStringList{QStringLiteral("E2=20"), QStringLiteral("E5=50"), QStringLiteral("E9=90")}));
 }
 
 void tst_Dialog_Import::closingTheDialogChangesNothing_data()
@@ -239,7 +246,8 @@ void tst_Dialog_Import::closingTheDialogChangesNothing()
     QVERIFY(chooseField(dialog, 1, ElementImport::Package));
     selectRows(dialog, {1, 2});
     if (how == 0)
-        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_cancel")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_cancel")),
+                          Qt::LeftButton);
     else if (how == 1)
         QTest::keyClick(&dialog, Qt::Key_Escape);
     else
@@ -275,14 +283,34 @@ void tst_Dialog_Import::aFailedImportIsRolledBackAndTheDialogStays()
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
+void tst_Dialog_Import::anUnreadableFileSaysWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a workbook") << QStringLiteral("zip") << QString();
+    // One value far to the right would make a table of thousands of empty cells per row.
+    QTest::newRow("too wide") << QStringLiteral("wide") << QStringLiteral("too large");
+}
+
 void tst_Dialog_Import::anUnreadableFileSaysWhy()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
     CatalogueFixture db;
     QVERIFY(db.isOpen());
-    const QString path = db.folders().path(QStringLiteral("broken.xlsx"));
-    QVERIFY(ExchangeTesting::writeFile(path, QByteArray("PK\x03\x04 this is no workbook", 27)));
+    const QString path = db.folders().path(QStringLiteral("sheet.xlsx"));
+    if (kind == QLatin1String("zip")) {
+        QVERIFY(ExchangeTesting::writeFile(path, QByteArray("PK\x03\x04 this is no workbook", 27)));
+    } else {
+        QJsonArray row{QStringLiteral("first")};
+        for (int column = 1; column < 1100; ++column)
+            row.append(QJsonValue());
+        row.append(QStringLiteral("far away"));
+        QVERIFY(writeWorkbook(path, QStringLiteral("xlsx"), QJsonArray{row}));
+    }
     Dialog_Import dialog(path);
     QVERIFY(!dialog.loadError().isEmpty());
+    QVERIFY2(dialog.loadError().contains(reason), qPrintable(dialog.loadError()));
     QCOMPARE(table(dialog)->model()->rowCount(), 0);
     QCOMPARE(dialog.findChildren<ComboBox_Unique *>().size(), 0);
 }

@@ -92,7 +92,8 @@ book.save(sys.argv[1])
         auto *table = dialog.findChild<QTableView *>(QStringLiteral("tableView_import"));
         table->setFocus();
         QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
-        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_import")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_import")),
+                          Qt::LeftButton);
         return dialog.result();
     });
     action(window, "actionImport")->trigger();
