@@ -34,6 +34,7 @@ const Goal goals[] = {
     {"viewer_page_turn", 100, false},
     {"viewer_zoom_step", 100, false},
     {"viewer_peak_mb", 150, false},
+    {"import", 3000},
 };
 
 const Goal *goalFor(const QString &name)

@@ -177,5 +177,6 @@ void CatalogueBenchmark::run()
     measureDelete();
     measureClear();
     measureBackup();
+    measureImport();
     measureStartup();
 }

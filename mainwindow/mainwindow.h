@@ -132,6 +132,9 @@ private slots:
     void deleteCategory();
     void deleteLocation();
 
+    // Import (mainwindow_import.cpp)
+    void on_actionImport_triggered();
+
     // Search (mainwindow_search.cpp)
     void startSearch();
 
