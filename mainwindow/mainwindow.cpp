@@ -178,6 +178,12 @@ void MainWindow::initElementsTables()
     masterHeader->hideExcludedSections();
     params->setModel(proxyModel);
     paramsHeader->hideExcludedSections();
+    // The two tables show the same rows: one selection serves both, so the
+    // rows a command acts on are always those the table shown has selected,
+    // whatever modifiers the user held while selecting them.
+    QItemSelectionModel *ownSelection = params->selectionModel();
+    params->setSelectionModel(common->selectionModel());
+    delete ownSelection;
 
     common->initHeaderList();
     params->initHeaderList();
@@ -259,10 +265,9 @@ void MainWindow::createConnections()
     connect(actionRemoveImage, &QAction::triggered, locations, &TreeWidget_Editable::removeImage);
     connect(actionDeleteLocation, &QAction::triggered, this, &MainWindow::deleteLocation);
 
+    // One selection model serves both tables (see initElementsTables).
     connect(common->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MainWindow::elementsRowChanged);
-    connect(params->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &MainWindow::elementsParametersRowChanged);
     connect(locations, &TreeWidget_Editable::dropped, this, &MainWindow::changeLocation);
     connect(categories, &TreeWidget_Editable::dropped, this, &MainWindow::changeCategory);
     connect(locations, &TreeWidget_Editable::internalDrop, this, &MainWindow::internalChangeLocation);

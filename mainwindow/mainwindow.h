@@ -103,6 +103,9 @@ private:
                      const QPoint &position);
 
 private slots:
+    // Export of the whole catalogue (mainwindow_export.cpp)
+    void on_actionAll_items_triggered();
+
     // Form and actions (mainwindow_actions.cpp)
     void on_actionSearch_triggered(bool checked);
     void on_tableView_elementsCommon_customContextMenuRequested(const QPoint &position);
@@ -114,7 +117,6 @@ private slots:
     void on_treeWidget_category_itemClicked(QTreeWidgetItem *item, int column);
     void on_treeWidget_location_itemClicked(QTreeWidgetItem *item, int column);
     void elementsRowChanged(const QModelIndex &current, const QModelIndex &previous);
-    void elementsParametersRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void on_tabWidget_currentChanged(int index);
     void updateSelectedCount(const QItemSelection &selected, const QItemSelection &deselected);
     void elementsTableHeader_customContextMenuRequested(const QPoint &position);
@@ -130,8 +132,14 @@ private slots:
     void deleteCategory();
     void deleteLocation();
 
+    // Import (mainwindow_import.cpp)
+    void on_actionImport_triggered();
+
     // Search (mainwindow_search.cpp)
     void startSearch();
+
+    // Reference books (mainwindow_reference.cpp)
+    void on_actionReference_triggered();
     void on_tableView_search_doubleClicked(const QModelIndex &index);
 
 private:
@@ -164,7 +172,6 @@ private:
     void resetParameterSectionOrder();
     void reapplySortKeys();
     void followRowInTrees(const QAbstractItemModel *model, int row, bool category, bool location);
-    void syncRow(TableView_Master *from, TableView_Master *to, const QModelIndex &current);
     void updateStatusBar();
     int selectedElementCount() const;
 
