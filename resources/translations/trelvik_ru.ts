@@ -17,6 +17,76 @@
     </message>
 </context>
 <context>
+    <name>CatalogueCheck</name>
+    <message>
+        <source>The catalogue file &quot;%1&quot; is empty: it holds no catalogue.</source>
+        <translation>Файл каталога «%1» пуст: в нём нет каталога.</translation>
+    </message>
+    <message>
+        <source>The catalogue file &quot;%1&quot; cannot be read: %2.</source>
+        <translation>Не удаётся прочитать файл каталога «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>The catalogue file &quot;%1&quot; is not an SQLite database.</source>
+        <translation>Файл каталога «%1» не является базой данных SQLite.</translation>
+    </message>
+    <message>
+        <source>The catalogue file &quot;%1&quot; is incomplete: it holds %2 bytes of %3. It may have been cut off while it was copied.</source>
+        <translation>Файл каталога «%1» неполный: в нём %2 байт из %3. Возможно, он был обрезан при копировании.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a catalogue of this program: it has no table &quot;%2&quot;.</source>
+        <translation>Файл «%1» не является каталогом этой программы: в нём нет таблицы «%2».</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a catalogue of this program: its table &quot;%2&quot; has no column &quot;%3&quot; in the place this program expects.</source>
+        <translation>Файл «%1» не является каталогом этой программы: в его таблице «%2» нет столбца «%3» там, где программа его ожидает.</translation>
+    </message>
+    <message>
+        <source>The catalogue &quot;%1&quot; is in use by another program. Close that program, then start this one again.</source>
+        <translation>Каталог «%1» занят другой программой. Закройте её и запустите эту программу снова.</translation>
+    </message>
+    <message>
+        <source>The catalogue file &quot;%1&quot; is damaged: %2.</source>
+        <translation>Файл каталога «%1» повреждён: %2.</translation>
+    </message>
+    <message>
+        <source>The catalogue &quot;%1&quot; cannot be changed: the file is read-only. Allow changes to it, then start again.</source>
+        <translation>Каталог «%1» нельзя изменить: файл доступен только для чтения. Разрешите его изменение и запустите программу снова.</translation>
+    </message>
+    <message>
+        <source>The catalogue &quot;%1&quot; cannot be changed: the folder &quot;%2&quot; does not let the program create its journal file there (%3). Allow changes to the folder, then start again.</source>
+        <translation>Каталог «%1» нельзя изменить: программа не может создать файл журнала в папке «%2» (%3). Разрешите изменения в этой папке и запустите программу снова.</translation>
+    </message>
+    <message>
+        <source>The catalogue &quot;%1&quot; cannot be used: %2</source>
+        <translation>Каталог «%1» нельзя использовать: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DB_Manipulator</name>
+    <message>
+        <source>The %1 of the element &quot;%2&quot; is longer than the %3 characters a cell of an .xls file holds.</source>
+        <translation>Поле «%1» элемента «%2» длиннее %3 символов, которые вмещает ячейка файла .xls.</translation>
+    </message>
+    <message>
+        <source>The catalogue holds %1 elements; an .xls file holds at most %2.</source>
+        <translation>В каталоге %1 элементов, а файл .xls вмещает не более %2.</translation>
+    </message>
+    <message>
+        <source>Export error</source>
+        <translation>Ошибка экспорта</translation>
+    </message>
+    <message>
+        <source>Nothing was exported.</source>
+        <translation>Ничего не экспортировано.</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written:</source>
+        <translation>Не удалось записать файл %1:</translation>
+    </message>
+</context>
+<context>
     <name>DatasheetPreviewWindow</name>
     <message>
         <source>Tool bar</source>
@@ -55,6 +125,61 @@
     <message>
         <source>Can&apos;t show page %1</source>
         <translation>Не удаётся показать страницу %1</translation>
+    </message>
+    <message>
+        <source>The file is missing:
+%1</source>
+        <translation>Файл не найден:
+%1</translation>
+    </message>
+    <message>
+        <source>The file has no pages:
+%1</source>
+        <translation>В файле нет страниц:
+%1</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>The file is protected by a password:
+%1
+
+Password:</source>
+        <translation>Файл защищён паролем:
+%1
+
+Пароль:</translation>
+    </message>
+    <message>
+        <source>The file was not opened without its password:
+%1</source>
+        <translation>Файл не открыт: нужен пароль:
+%1</translation>
+    </message>
+    <message>
+        <source>The password is wrong for the file
+%1</source>
+        <translation>Неверный пароль к файлу
+%1</translation>
+    </message>
+    <message>
+        <source>The image is too large to show (%1 × %2 pixels):
+%3</source>
+        <translation>Изображение слишком велико для показа (%1 × %2 пикселей):
+%3</translation>
+    </message>
+</context>
+<context>
+    <name>Delegate_Handbook</name>
+    <message>
+        <source>Select package image</source>
+        <translation>Выбор изображения корпуса</translation>
+    </message>
+    <message>
+        <source>Images </source>
+        <translation>Изображения </translation>
     </message>
 </context>
 <context>
@@ -109,6 +234,89 @@
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_CommonData</name>
+    <message>
+        <source>Reference</source>
+        <translation>Справочники</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>Отметить все</translation>
+    </message>
+    <message>
+        <source>Uncheck all</source>
+        <translation>Снять все отметки</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Категория</translation>
+    </message>
+    <message>
+        <source>Packages</source>
+        <translation>Корпуса</translation>
+    </message>
+    <message>
+        <source>Providers</source>
+        <translation>Поставщики</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Единицы измерения</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Image file</source>
+        <translation>Файл изображения</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Ссылка</translation>
+    </message>
+    <message>
+        <source>Descriptions</source>
+        <translation>Описания</translation>
+    </message>
+    <message>
+        <source>List to category</source>
+        <translation>Список → категория</translation>
+    </message>
+    <message>
+        <source>Error saving</source>
+        <translation>Ошибка сохранения</translation>
+    </message>
+    <message>
+        <source>The changes could not be saved and have been undone.</source>
+        <translation>Изменения не удалось сохранить, они отменены.</translation>
+    </message>
+    <message>
+        <source>Category to list</source>
+        <translation>Категория → список</translation>
     </message>
 </context>
 <context>
@@ -321,6 +529,61 @@
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_Import</name>
+    <message>
+        <source>Import database</source>
+        <translation>Импорт в базу данных</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The sheet is too large to import: %1 rows by %2 columns (at most %3 columns and %4 cells).</source>
+        <translation>Лист слишком велик для импорта: %1 строк на %2 столбцов (не более %3 столбцов и %4 ячеек).</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Ошибка импорта</translation>
+    </message>
+    <message>
+        <source>No row could be imported; nothing was changed. Error.log says why.</source>
+        <translation>Не удалось импортировать ни одной строки; ничего не изменено. Причины записаны в Error.log.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n element(s).</source>
+        <translation>
+            <numerusform>Импортирован %n элемент.</numerusform>
+            <numerusform>Импортировано %n элемента.</numerusform>
+            <numerusform>Импортировано %n элементов.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) could not be imported and were skipped.</source>
+        <translation>
+            <numerusform>%n строку не удалось импортировать, она пропущена.</numerusform>
+            <numerusform>%n строки не удалось импортировать, они пропущены.</numerusform>
+            <numerusform>%n строк не удалось импортировать, они пропущены.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n name(s) could not be created; their elements were imported without them.</source>
+        <translation>
+            <numerusform>%n название не удалось создать; элементы импортированы без него.</numerusform>
+            <numerusform>%n названия не удалось создать; элементы импортированы без них.</numerusform>
+            <numerusform>%n названий не удалось создать; элементы импортированы без них.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Error.log says why.</source>
+        <translation>Причины записаны в Error.log.</translation>
     </message>
 </context>
 <context>
@@ -543,6 +806,10 @@ Rename file?</source>
     <message>
         <source>Filter</source>
         <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Not a number. Type digits with &quot;.&quot; or &quot;,&quot; as the decimal separator, without blanks, for example 4.7 or 1e-3.</source>
+        <translation>Это не число. Введите цифры с «.» или «,» в качестве десятичного разделителя, без пробелов, например 4,7 или 1e-3.</translation>
     </message>
 </context>
 <context>
@@ -835,6 +1102,36 @@ Rename file?</source>
         <source>The connection to the database was lost. The program will now close.</source>
         <translation>Соединение с базой данных потеряно. Программа будет закрыта.</translation>
     </message>
+    <message>
+        <source>The file is missing:
+%1</source>
+        <translation>Файл не найден:
+%1</translation>
+    </message>
+    <message>
+        <source>Save file as</source>
+        <translation>Сохранить файл как</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 уже существует.
+Заменить его?</translation>
+    </message>
+    <message>
+        <source>Select excel file</source>
+        <translation>Выбор файла Excel</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Ошибка импорта</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;:
+%2</source>
+        <translation>Не удаётся прочитать «%1»:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>MasterModel</name>
@@ -888,6 +1185,41 @@ Rename file?</source>
     </message>
 </context>
 <context>
+    <name>SpreadsheetReader</name>
+    <message>
+        <source>The file %1 could not be opened: %2</source>
+        <translation>Не удалось открыть файл %1: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 is too large to import.</source>
+        <translation>Файл %1 слишком велик для импорта.</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read: %2</source>
+        <translation>Не удалось прочитать файл %1: %2</translation>
+    </message>
+    <message>
+        <source>The file is not an Excel workbook (.xls or .xlsx).</source>
+        <translation>Файл не является книгой Excel (.xls или .xlsx).</translation>
+    </message>
+    <message>
+        <source>The workbook is protected by a password. Save it without a password and try again.</source>
+        <translation>Книга защищена паролем. Сохраните её без пароля и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The workbook is in a format this program does not read (%1). Save it as an Excel 97-2003 or Excel workbook and try again.</source>
+        <translation>Книга сохранена в формате, который программа не читает (%1). Сохраните её как книгу Excel 97-2003 или книгу Excel и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The workbook is damaged and cannot be read (%1).</source>
+        <translation>Книга повреждена и не может быть прочитана (%1).</translation>
+    </message>
+    <message>
+        <source>The sheet is too large to import.</source>
+        <translation>Лист слишком велик для импорта.</translation>
+    </message>
+</context>
+<context>
     <name>StatusBar</name>
     <message>
         <source>Total elements:  </source>
@@ -903,10 +1235,57 @@ Rename file?</source>
     </message>
 </context>
 <context>
+    <name>TableView_Base</name>
+    <message>
+        <source>Error deleting</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
     <name>TableView_Master</name>
     <message>
         <source>N</source>
         <translation>№</translation>
+    </message>
+</context>
+<context>
+    <name>TableView_Packages</name>
+    <message>
+        <source>Can&apos;t delete. Package used!</source>
+        <translation>Удалить нельзя: корпус используется!</translation>
+    </message>
+</context>
+<context>
+    <name>TableView_Parameters</name>
+    <message>
+        <source>Error deleting</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+    <message>
+        <source>Can&apos;t delete. Parameter used!</source>
+        <translation>Удалить нельзя: параметр используется!</translation>
+    </message>
+</context>
+<context>
+    <name>TableView_Providers</name>
+    <message>
+        <source>Can&apos;t delete. Provider used!</source>
+        <translation>Удалить нельзя: поставщик используется!</translation>
+    </message>
+</context>
+<context>
+    <name>TableView_Units</name>
+    <message>
+        <source>Error deleting</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+    <message>
+        <source>Can&apos;t delete. Units are used!</source>
+        <translation>Удалить нельзя: единицы измерения используются!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t delete. Other units are derived from the unit!</source>
+        <translation>Удалить нельзя: от этой единицы образованы другие!</translation>
     </message>
 </context>
 <context>
@@ -951,6 +1330,28 @@ Rename file?</source>
     <message>
         <source>Images </source>
         <translation>Изображения </translation>
+    </message>
+</context>
+<context>
+    <name>UnitEditor</name>
+    <message>
+        <source>Other units are derived from this unit, so it stays a base unit.</source>
+        <translation>От этой единицы образованы другие, поэтому она остаётся базовой.</translation>
+    </message>
+</context>
+<context>
+    <name>XlsWriter</name>
+    <message>
+        <source>A sheet holds at most %1 rows.</source>
+        <translation>Лист вмещает не более %1 строк.</translation>
+    </message>
+    <message>
+        <source>A cell holds at most %1 characters.</source>
+        <translation>Ячейка вмещает не более %1 символов.</translation>
+    </message>
+    <message>
+        <source>The sheet name &quot;%1&quot; is not allowed.</source>
+        <translation>Имя листа «%1» недопустимо.</translation>
     </message>
 </context>
 </TS>
