@@ -41,6 +41,29 @@ bool SqlTableModel_Checkable::isChecked(const QVariant &id) const
     return false;
 }
 
+void SqlTableModel_Checkable::mark(const QVariant &id, bool checked)
+{
+    if (checked) {
+        if (!isChecked(id))
+            m_checkedIds << id;
+        return;
+    }
+    for (int i = m_checkedIds.size() - 1; i >= 0; --i) {
+        if (sameId(m_checkedIds.at(i), id))
+            m_checkedIds.removeAt(i);
+    }
+}
+
+void SqlTableModel_Checkable::setChecked(const QVariant &id, bool checked)
+{
+    mark(id, checked);
+    for (int row = 0; row < rowCount(); ++row) {
+        const QModelIndex cell = index(row, CheckColumn);
+        if (sameId(cell.sibling(row, IdColumn).data(), id))
+            emit dataChanged(cell, cell, {Qt::CheckStateRole});
+    }
+}
+
 Qt::ItemFlags SqlTableModel_Checkable::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags result = SqlTableModel_Base::flags(index);
@@ -69,15 +92,7 @@ bool SqlTableModel_Checkable::setData(const QModelIndex &index, const QVariant &
     if (id.isNull())
         return false;
     const int state = value.toInt() == Qt::Checked ? Qt::Checked : Qt::Unchecked;
-    if (state == Qt::Checked) {
-        if (!isChecked(id))
-            m_checkedIds << id;
-    } else {
-        for (int i = m_checkedIds.size() - 1; i >= 0; --i) {
-            if (sameId(m_checkedIds.at(i), id))
-                m_checkedIds.removeAt(i);
-        }
-    }
+    mark(id, state == Qt::Checked);
     emit dataChanged(index, index, {Qt::CheckStateRole});
     emit checkStateChanged(id, state);
     return true;

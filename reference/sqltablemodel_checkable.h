@@ -32,6 +32,9 @@ public:
     void setCheckedList(const QList<QVariant> &ids);
     void clearCheckedList() { m_checkedIds.clear(); }
     QList<QVariant> checkedList() const { return m_checkedIds; }
+    // Sets one row's mark without reporting it, for taking back a mark
+    // whose link could not be stored. Repaints the row.
+    void setChecked(const QVariant &id, bool checked);
 
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -51,6 +54,7 @@ signals:
 
 private:
     bool isChecked(const QVariant &id) const;
+    void mark(const QVariant &id, bool checked);
 
     bool m_checkable = false;
     bool m_userCheckable = false;

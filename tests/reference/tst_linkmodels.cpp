@@ -198,6 +198,14 @@ private slots:
         QCOMPARE(changes.at(1).at(0).toInt(), q);
         QCOMPARE(changes.at(1).at(1).toInt(), int(Qt::Checked));
         QCOMPARE(repaints.size(), 3);
+
+        // A mark taken back after its link failed: repainted, not reported.
+        model.setChecked(q, false);
+        QCOMPARE(model.index(1, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(repaints.size(), 4);
+        QCOMPARE(changes.size(), 3);
+        model.setChecked(q, true);
+        QCOMPARE(model.index(1, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QVERIFY(!model.isDirty());
         QCOMPARE(CatalogueFixture::dump(), before);
 
