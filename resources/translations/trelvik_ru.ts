@@ -112,6 +112,89 @@
     </message>
 </context>
 <context>
+    <name>Dialog_CommonData</name>
+    <message>
+        <source>Reference</source>
+        <translation>Справочники</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>Отметить все</translation>
+    </message>
+    <message>
+        <source>Uncheck all</source>
+        <translation>Снять все отметки</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Категория</translation>
+    </message>
+    <message>
+        <source>Packages</source>
+        <translation>Корпуса</translation>
+    </message>
+    <message>
+        <source>Providers</source>
+        <translation>Поставщики</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Единицы</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Image file</source>
+        <translation>Файл изображения</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Ссылка</translation>
+    </message>
+    <message>
+        <source>Descriptions</source>
+        <translation>Описания</translation>
+    </message>
+    <message>
+        <source>List to category</source>
+        <translation>От списка к категориям</translation>
+    </message>
+    <message>
+        <source>Error saving</source>
+        <translation>Ошибка сохранения</translation>
+    </message>
+    <message>
+        <source>The changes could not be saved and have been undone.</source>
+        <translation>Изменения не удалось сохранить, они отменены.</translation>
+    </message>
+    <message>
+        <source>Category to list</source>
+        <translation>От категории к списку</translation>
+    </message>
+</context>
+<context>
     <name>Dialog_CreateBackup</name>
     <message>
         <source>Database backup creation</source>
@@ -910,6 +993,21 @@ Rename file?</source>
     </message>
 </context>
 <context>
+    <name>TableView_Units</name>
+    <message>
+        <source>Error deleting</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+    <message>
+        <source>Can&apos;t delete. Units are used!</source>
+        <translation>Удаление невозможно. Единицы используются!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t delete. Other units are derived from the unit!</source>
+        <translation>Удаление невозможно. От этой единицы образованы другие единицы!</translation>
+    </message>
+</context>
+<context>
     <name>TreeWidgetDelegate</name>
     <message>
         <source>New category</source>
@@ -951,6 +1049,13 @@ Rename file?</source>
     <message>
         <source>Images </source>
         <translation>Изображения </translation>
+    </message>
+</context>
+<context>
+    <name>UnitEditor</name>
+    <message>
+        <source>Other units are derived from this unit, so it stays a base unit.</source>
+        <translation>От этой единицы образованы другие единицы, поэтому она остаётся базовой.</translation>
     </message>
 </context>
 </TS>
