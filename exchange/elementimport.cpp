@@ -1,5 +1,6 @@
 #include "exchange/elementimport.h"
 
+#include "app/decimaltext.h"
 #include "app/errorhandler.h"
 #include "app/sqltransaction.h"
 
@@ -78,6 +79,9 @@ QVariant ElementImport::cellNumber(const QVariant &value)
     const QString text = cellText(value).trimmed();
     if (text.isEmpty())
         return QVariant(QVariant::String); // NULL
+    // A number typed into a text cell, with either decimal separator.
+    if (const std::optional<double> number = DecimalText::read(text))
+        return cellNumber(*number);
     return text;
 }
 

@@ -67,8 +67,9 @@ public:
     // A cell as text: numbers in their shortest exact form ("150", "0.01"),
     // never in the user's locale; an empty cell is an empty text.
     static QString cellText(const QVariant &value);
-    // A cell for a numeric column: numbers as they are, empty cells as NULL,
-    // any other text as typed (the column's type decides how it is stored).
+    // A cell for a numeric column: numbers as they are, texts that read as a
+    // number ("1,5" or "1.5") as that number, empty cells as NULL, any other
+    // text as typed (the column's type decides how it is stored).
     static QVariant cellNumber(const QVariant &value);
 
 private:

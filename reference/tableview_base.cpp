@@ -270,20 +270,26 @@ int TableView_Base::usageOf(const QString &statement, const QList<int> &rows, co
     return query.next() ? 1 : 0;
 }
 
-void TableView_Base::deleteUnlessUsed(const std::function<int(const QList<int> &)> &usage,
-                                      const QString &refusal, const QString &function)
+QList<int> TableView_Base::rowsToDelete(const std::function<int(const QList<int> &)> &usage,
+                                        const QString &refusal, const QString &function)
 {
     if (!submitPendingEdits(function))
-        return;
+        return {};
     if (confirmDelete() != QMessageBox::Yes)
-        return;
+        return {};
     const QList<int> rows = selectedRows();
     if (rows.isEmpty())
-        return;
+        return {};
     const int used = usage(rows);
     if (used > 0)
         Prompt::warning(this, tr("Error deleting"), refusal);
-    if (used != 0)
-        return;
-    removeRows(rows, function);
+    return used == 0 ? rows : QList<int>();
+}
+
+void TableView_Base::deleteUnlessUsed(const std::function<int(const QList<int> &)> &usage,
+                                      const QString &refusal, const QString &function)
+{
+    const QList<int> rows = rowsToDelete(usage, refusal, function);
+    if (!rows.isEmpty())
+        removeRows(rows, function);
 }

@@ -63,8 +63,12 @@ protected:
     // Commits an open editor and writes every pending edit, so that rows can
     // be added or removed. False (reported) when the edits could not be written.
     bool submitPendingEdits(const QString &function);
-    // The usual deletion: confirm, take the selection, ask usage (1: in use,
-    // 0: free, -1: failed and reported), refuse with refusal or remove.
+    // The rows a delete may remove: pending edits written, the user asked,
+    // the selection taken and usage asked (1: in use, 0: free, -1: failed and
+    // reported); refused with refusal when in use. Empty: delete nothing.
+    QList<int> rowsToDelete(const std::function<int(const QList<int> &)> &usage, const QString &refusal,
+                            const QString &function);
+    // The usual deletion: removeRows over rowsToDelete.
     void deleteUnlessUsed(const std::function<int(const QList<int> &)> &usage, const QString &refusal,
                           const QString &function);
     // 1 when statement (with %1 standing for the rows' ID list) yields a row,

@@ -1,7 +1,6 @@
 #include "reference/tableview_parameters.h"
 
 #include "app/errorhandler.h"
-#include "app/prompt.h"
 #include "app/sqltransaction.h"
 #include "reference/sqltablemodel_checkable.h"
 
@@ -115,17 +114,12 @@ int TableView_Parameters::isSelectedParamsUsed(const QList<int> &rows)
 void TableView_Parameters::deleteSelected()
 {
     const QString function = QLatin1String(deleteFunction);
-    if (!sourceModel() || !submitPendingEdits(function))
+    if (!sourceModel())
         return;
-    if (confirmDelete() != QMessageBox::Yes)
-        return;
-    const QList<int> rows = selectedRows();
+    const QList<int> rows =
+        rowsToDelete([this](const QList<int> &selected) { return isSelectedParamsUsed(selected); },
+                     tr("Can't delete. Parameter used!"), function);
     if (rows.isEmpty())
-        return;
-    const int used = isSelectedParamsUsed(rows);
-    if (used > 0)
-        Prompt::warning(this, tr("Error deleting"), tr("Can't delete. Parameter used!"));
-    if (used != 0)
         return;
 
     const QList<qlonglong> ids = idsOf(rows);

@@ -175,8 +175,9 @@ void tst_ElementImport::cellsReachTheDatabaseAsTheyAre()
     CatalogueFixture db;
     QVERIFY(db.isOpen());
     // Name, package, quantity, input price, output price, description.
-    auto cells = sheet({{150.0, QVariant(), 150.0, 0.01, QVariant(), QStringLiteral("  text  ")},
-                        {QStringLiteral("B"), QStringLiteral(""), QStringLiteral("7"), 2.5, 1e-7, 0.1}});
+    auto cells = sheet(
+        {{150.0, QVariant(), 150.0, 0.01, QVariant(), QStringLiteral("  text  ")},
+         {QStringLiteral("B"), QStringLiteral(""), QStringLiteral("7"), QStringLiteral("2,5"), 1e-7, 0.1}});
     const auto columns = mapping({{ElementImport::Name, 0},
                                   {ElementImport::Package, 1},
                                   {ElementImport::Quantity, 2},
@@ -205,6 +206,7 @@ void tst_ElementImport::cellsReachTheDatabaseAsTheyAre()
     QCOMPARE(query.value(6), emptyPackage);
     QCOMPARE(query.value(1).toInt(), 7);
     QCOMPARE(query.value(2).toString(), QStringLiteral("integer"));
+    QCOMPARE(query.value(3).toDouble(), 2.5); // typed with a comma into a text cell
     QCOMPARE(query.value(4).toDouble(), 1e-7);
     QCOMPARE(query.value(5).toString(), QStringLiteral("0.1"));
 }
