@@ -12,24 +12,35 @@ struct Goal
 {
     const char *name;
     double limit;
+    // The goal holds whatever the catalogue's size, not only at goalElements.
+    bool anySize = false;
 };
 
 // The most each measurement may cost at 50,000 elements; at other sizes the
 // figures are for comparing growth.
 constexpr int goalElements = 50000;
 const Goal goals[] = {
-    {"load_root_ratio", 3}, {"load_leaf_ratio", 3}, {"reload_sorted", 1000}, {"sort_3keys", 1000},
-    {"filter", 150},        {"search", 100},        {"delete_1000", 300},    {"clear", 1000},
-    {"startup", 1500},      {"rss_root_mb", 200},
+    {"load_root_ratio", 3},
+    {"load_leaf_ratio", 3},
+    {"reload_sorted", 1000},
+    {"sort_3keys", 1000},
+    {"filter", 150},
+    {"search", 100},
+    {"delete_1000", 300},
+    {"clear", 1000},
+    {"startup", 1500},
+    {"rss_root_mb", 200},
+    // The backup streams the catalogue: its memory must not grow with it.
+    {"backup_peak_mb", 64, true},
 };
 
-double goalFor(const QString &name)
+const Goal *goalFor(const QString &name)
 {
     for (const Goal &goal : goals) {
         if (name == QLatin1String(goal.name))
-            return goal.limit;
+            return &goal;
     }
-    return -1;
+    return nullptr;
 }
 
 double rounded(double value, int decimals)
@@ -121,11 +132,11 @@ QString BenchReport::table() const
                                                               : "";
         out << QString::number(rounded(entry.value, decimalsOf(entry.kind)), 'f', decimalsOf(entry.kind)) +
                    QLatin1String(suffix);
-        const double goal = goalFor(entry.name);
-        out << (goal < 0 ? QString() : QStringLiteral("<= %1").arg(goal)) << qSetFieldWidth(0);
-        const bool judged = goal >= 0 && m_elements == goalElements;
+        const Goal *goal = goalFor(entry.name);
+        out << (goal ? QStringLiteral("<= %1").arg(goal->limit) : QString()) << qSetFieldWidth(0);
+        const bool judged = goal && (goal->anySize || m_elements == goalElements);
         if (judged)
-            out << (entry.value <= goal ? "  met" : "  MISSED");
+            out << (entry.value <= goal->limit ? "  met" : "  MISSED");
         if (!entry.note.isEmpty())
             out << (judged ? "; " : "  ") << entry.note;
         out << '\n';
