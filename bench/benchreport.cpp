@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,12 +13,12 @@ struct Goal
 {
     const char *name;
     double limit;
-    // The goal holds whatever the catalogue's size, not only at goalElements.
-    bool anySize = false;
+    // Whether the figure depends on the catalogue's size; the viewer's do not.
+    bool perCatalogue = true;
 };
 
 // The most each measurement may cost at 50,000 elements; at other sizes the
-// figures are for comparing growth.
+// catalogue's figures are for comparing growth.
 constexpr int goalElements = 50000;
 const Goal goals[] = {
     {"load_root_ratio", 3},
@@ -30,8 +31,12 @@ const Goal goals[] = {
     {"clear", 1000},
     {"startup", 1500},
     {"rss_root_mb", 200},
+    {"viewer_page_turn", 100, false},
+    {"viewer_zoom_step", 100, false},
+    {"viewer_peak_mb", 150, false},
+    {"import", 3000},
     // The backup streams the catalogue: its memory must not grow with it.
-    {"backup_peak_mb", 64, true},
+    {"backup_peak_mb", 64, false},
 };
 
 const Goal *goalFor(const QString &name)
@@ -134,7 +139,7 @@ QString BenchReport::table() const
                    QLatin1String(suffix);
         const Goal *goal = goalFor(entry.name);
         out << (goal ? QStringLiteral("<= %1").arg(goal->limit) : QString()) << qSetFieldWidth(0);
-        const bool judged = goal && (goal->anySize || m_elements == goalElements);
+        const bool judged = goal && (!goal->perCatalogue || m_elements == goalElements);
         if (judged)
             out << (entry.value <= goal->limit ? "  met" : "  MISSED");
         if (!entry.note.isEmpty())
@@ -144,6 +149,15 @@ QString BenchReport::table() const
     if (!m_info.isEmpty())
         out << '\n' << m_info.join(QLatin1Char('\n')) << '\n';
     return text;
+}
+
+double BenchReport::median(QList<double> times)
+{
+    if (times.isEmpty())
+        return -1;
+    std::sort(times.begin(), times.end());
+    const int middle = int(times.size()) / 2;
+    return times.size() % 2 ? times.at(middle) : (times.at(middle - 1) + times.at(middle)) / 2;
 }
 
 QByteArray BenchReport::json() const

@@ -10,7 +10,6 @@
 #include "catalogue/tableview_master.h"
 #include "mainwindow/treewidget_editable.h"
 
-#include <QFile>
 #include <QItemSelectionModel>
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -10,7 +10,7 @@
 
 namespace {
 
-double statusField(const char *field)
+double statusField(const QByteArray &field)
 {
 #ifdef Q_OS_LINUX
     QFile status(QStringLiteral("/proc/self/status"));
@@ -19,7 +19,7 @@ double statusField(const char *field)
     const QList<QByteArray> lines = status.readAll().split('\n');
     for (const QByteArray &line : lines) {
         if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     }
 #else
     Q_UNUSED(field)

@@ -1,14 +1,13 @@
 #pragma once
 
-// The process's memory as the system tells it (Linux: /proc/self), in
-// megabytes; -1 or false where the system does not tell it.
+// The benchmark process's memory as the system tells it, in megabytes, or -1
+// where it does not tell it as Linux does.
 namespace ProcessMemory {
-
+// Resident now.
 double residentMegabytes();
-// The highest resident memory since the start or the last resetPeak().
+// The most that was resident since the start or the last resetPeak().
 double peakResidentMegabytes();
 // Hands freed memory back to the system and starts a new peak from the
-// resident memory that remains.
+// resident memory that remains; false where the system cannot.
 bool resetPeak();
-
 } // namespace ProcessMemory
