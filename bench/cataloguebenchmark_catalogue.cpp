@@ -90,7 +90,8 @@ void CatalogueBenchmark::measureLoads()
         if (!measure(QStringLiteral("load_") + suffix, [&] { return models->load(load.categories); }))
             continue;
         if (suffix == QLatin1String("root"))
-            m_report.add(QStringLiteral("rss_root_mb"), BenchReport::Kind::Megabytes, ProcessMemory::residentMegabytes());
+            m_report.add(QStringLiteral("rss_root_mb"), BenchReport::Kind::Megabytes,
+                         ProcessMemory::residentMegabytes());
 
         // Exactly the statement the model ran, so that the ratio compares like with like.
         const QString statement = model.query().lastQuery();

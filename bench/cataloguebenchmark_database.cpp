@@ -3,10 +3,12 @@
 #include "app/db_manipulator.h"
 #include "app/startup.h"
 #include "bench/cataloguebenchmark.h"
+#include "bench/processmemory.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 
 // The whole-file operations: opening with the schema upgrade, clearing and
@@ -35,8 +37,26 @@ void CatalogueBenchmark::measureClear()
 void CatalogueBenchmark::measureBackup()
 {
     // A named backup is made at once, whatever the folder holds already.
-    measure(QStringLiteral("backup"),
-            [] { return AutoBackup(QStringLiteral("bench_backup")).checkBackup(); });
+    const auto backup = [] { return AutoBackup(QStringLiteral("bench_backup")).checkBackup(); };
+    if (!measure(QStringLiteral("backup"), backup))
+        return;
+
+    // The most memory the backup holds beyond what the process held before.
+    if (!ProcessMemory::resetPeak()) {
+        m_report.skip(QStringLiteral("backup_peak_mb"),
+                      QStringLiteral("the system does not tell peak memory"));
+        return;
+    }
+    const double before = ProcessMemory::residentMegabytes();
+    if (!backup()) {
+        m_report.fail(QStringLiteral("backup_peak_mb"), QStringLiteral("the backup failed"));
+        return;
+    }
+    m_report.add(
+        QStringLiteral("backup_peak_mb"), BenchReport::Kind::Megabytes,
+        ProcessMemory::peakResidentMegabytes() - before,
+        QStringLiteral("peak resident memory during one backup, less that before it; catalogue %1 MB")
+            .arg(QFileInfo(catalogueFile()).size() / (1024.0 * 1024.0), 0, 'f', 1));
 }
 
 void CatalogueBenchmark::measureStartup()

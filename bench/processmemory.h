@@ -5,6 +5,9 @@
 namespace ProcessMemory {
 // Resident now.
 double residentMegabytes();
-// The most that was ever resident in this process.
+// The most that was resident since the start or the last resetPeak().
 double peakResidentMegabytes();
+// Hands freed memory back to the system and starts a new peak from the
+// resident memory that remains; false where the system cannot.
+bool resetPeak();
 } // namespace ProcessMemory
