@@ -75,7 +75,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
 
 MainWindow::~MainWindow()
 {
-    clearElementsTables();
+    // Without a connection the tables cannot be emptied; the header states
+    // read at start-up are written back instead (see writeSettings).
+    if (!databaseLost)
+        clearElementsTables();
     writeSettings();
 }
 
@@ -131,8 +134,7 @@ void MainWindow::initElementsTables()
     masterHeader = new HeaderView_Master(common);
     masterHeader->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignTop);
     masterHeader->setObjectName(QStringLiteral("masterHeader"));
-    masterHeader->setExcludedSections(
-        {IdColumn, CategoryColumn, DatasheetColumn, PreviewColumn, UnitTextColumn, NoteFileColumn});
+    masterHeader->setExcludedSections(commonExcludedSections());
 
     paramsHeader = new HeaderView_Master(params);
     paramsHeader->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -1,6 +1,7 @@
 #include "app/errorhandler.h"
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
+#include "app/prompt.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/headerview_master.h"
 #include "catalogue/mastermodel.h"
@@ -14,6 +15,7 @@
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -239,15 +241,20 @@ void MainWindow::updateSelectedCount(const QItemSelection &, const QItemSelectio
 
 void MainWindow::showDocument(const QString &datasheet)
 {
-    const QString path = FilesAndFolders::fullPath(datasheet, GlobalSettings::defaultFolderDatasheet);
-    if (path.isEmpty())
-        return; // the file is gone: there is nothing to open
+    const QString path = FilesAndFolders::resolve(datasheet, GlobalSettings::defaultFolderDatasheet);
     const QFileInfo file(path);
     if (GlobalSettings::useInternalPdfViewer != 0 &&
         file.suffix().contains(QLatin1String("pdf"), Qt::CaseInsensitive)) {
+        // The viewer says itself when the file is gone, in place of the
+        // document it showed before.
         previewWindow->openFile(file);
         if (!previewWindow->isVisible())
             previewWindow->show();
+        return;
+    }
+    if (!file.exists()) {
+        Prompt::warning(this, tr("Datasheet"),
+                        tr("The file is missing:\n%1").arg(QDir::toNativeSeparators(path)));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));

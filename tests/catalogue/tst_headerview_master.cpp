@@ -6,12 +6,11 @@
 #include "catalogue/plaintextedit_renamer.h"
 #include "catalogue/tableview_master.h"
 #include "mainwindow/treewidget_editable.h"
-#include "tests/support/cataloguefixture.h"
-#include "tests/support/scriptedprompts.h"
 #include "reference/sqlquerymodel_units.h"
+#include "tests/support/cataloguefixture.h"
+#include "tests/support/localescope.h"
+#include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
-
-#include <QSqlRelation>
 
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSqlRelation>
 
 // A parameters table as the main window builds it: model, proxy, view and header.
 class TestHeaderViewMaster : public QObject
@@ -130,6 +130,55 @@ private slots:
         QVERIFY(value->text().isEmpty());
         QCOMPARE(t.proxy.rowCount(), 4);
         QVERIFY(t.proxy.filters().isEmpty());
+    }
+
+    // Each row: a locale and a value typed into the filter of the voltages
+    // 2, 3, 4 and 5 V with "<"; the rows kept, and whether the field shows
+    // the value as valid.
+    void typedFilterValuesReadAlikeInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("valid");
+        for (const char *locale : {"C", "ru_RU", "de_DE"}) {
+            const auto row = [&](const char *typed, int rows, bool valid) {
+                QTest::addRow("%s %s", locale, typed) << locale << typed << rows << valid;
+            };
+            row("4.7", 3, true);
+            row("4,7", 3, true);
+            row("2,5e0", 1, true);
+            row("-0.5", 0, true);
+            row("1e-3", 0, true);
+            // Not numbers: once filtered as 0, now marked and filtering nothing.
+            row("1 000", 4, false);
+            row("100n", 4, false);
+        }
+    }
+    void typedFilterValuesReadAlikeInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(int, rows);
+        QFETCH(bool, valid);
+        LocaleScope scope(locale);
+        Table t;
+        build(t);
+        connect(t.header, &HeaderView_Master::filterChanged, &t.proxy, &MySortFilterProxyModel::setFilter);
+        QWidget *editor = editorOf(t.header, 0);
+        auto *value = editor->findChild<FilterEdit *>();
+        editor->findChild<QComboBox *>(QStringLiteral("comboOper"))->setCurrentIndex(4); // "<"
+
+        // A valid filter first: a value that is not a number replaces it, and filters nothing.
+        QTest::keyClicks(value, QStringLiteral("3"));
+        QTest::keyClick(value, Qt::Key_Return);
+        QCOMPARE(t.proxy.rowCount(), 1);
+        value->clear();
+        QTest::keyClicks(value, typed);
+        QTest::keyClick(value, Qt::Key_Return);
+        QCOMPARE(t.proxy.rowCount(), rows);
+        QCOMPARE(value->isValueValid(), valid);
+        QCOMPARE(value->toolTip().isEmpty(), valid);
     }
 
     void sectionsWithoutParameterGetOnlyTheEmptyUnit()

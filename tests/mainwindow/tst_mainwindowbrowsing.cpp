@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -345,11 +346,13 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("internalViewer");
-        QTest::addColumn<QString>("expected"); // "viewer", "desktop" or "nothing"
+        QTest::addColumn<QString>("expected"); // "viewer", "desktop" or "warning"
         QTest::newRow("PDF in capitals, viewer on") << "sheet.PDF" << 1 << "viewer";
         QTest::newRow("PDF, viewer off") << "sheet.PDF" << 0 << "desktop";
         QTest::newRow("text file, viewer on") << "notes.txt" << 1 << "desktop";
-        QTest::newRow("missing file") << "gone.pdf" << 1 << "nothing";
+        // The viewer replaces what it showed with a note naming the file.
+        QTest::newRow("missing file, viewer on") << "gone.pdf" << 1 << "viewer";
+        QTest::newRow("missing file, viewer off") << "gone.pdf" << 0 << "warning";
         QTest::newRow("chosen from the list of several") << "list: a&b.pdf;notes.txt" << 1 << "viewer";
     }
     void documentsOpenAsTheSettingSays()
@@ -374,6 +377,10 @@ private slots:
         auto *delegate =
             child<TableView_Master>(window, "tableView_elementsCommon")->findChild<Delegate_Master *>();
         QVERIFY(delegate);
+        ScriptedPrompts prompts;
+        if (expected == QLatin1String("warning"))
+            prompts.expectMessage(QMessageBox::Warning,
+                                  QDir::toNativeSeparators(folder + QStringLiteral("/gone.pdf")));
         QString chosen = name;
         if (name.startsWith(QLatin1String("list: "))) {
             const QStringList names = name.mid(6).split(QLatin1Char(';'));
@@ -390,8 +397,11 @@ private slots:
         }
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
+        VERIFY_PROMPTS(prompts);
         auto *viewer = window.findChild<DatasheetPreviewWindow *>();
         QCOMPARE(viewer->isVisible(), expected == QLatin1String("viewer"));
+        if (expected == QLatin1String("viewer") && !QFile::exists(folder + QLatin1Char('/') + chosen))
+            QVERIFY(viewer->findChild<QLabel *>(QStringLiteral("picture"))->text().contains(chosen));
         if (expected == QLatin1String("desktop"))
             QCOMPARE(desktop.opened, QList<QUrl>({QUrl::fromLocalFile(folder + QLatin1Char('/') + chosen)}));
         else

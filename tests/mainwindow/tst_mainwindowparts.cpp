@@ -88,7 +88,11 @@ private slots:
         QTest::newRow("zero") << "0" << 0;
         QTest::newRow("negative") << "-20" << 0;
         QTest::newRow("above range") << "1001" << 0;
-        QTest::newRow("fraction") << "12.5" << 0;
+        // Both decimal separators in every locale; the scale is a whole percent.
+        QTest::newRow("fraction with a point") << "12.5" << 13;
+        QTest::newRow("fraction with a comma") << "12,4" << 12;
+        QTest::newRow("digit groups") << "1 000" << 0;
+        QTest::newRow("rounded to zero") << "0,4" << 0;
         QTest::newRow("text") << "abc" << 0;
         QTest::newRow("empty") << "" << 0;
     }
@@ -112,7 +116,7 @@ private slots:
             QCOMPARE(scale.count(), 1);
             QCOMPARE(scale.at(0).at(0).toInt(), emitted);
             QCOMPARE(repaints, 1);
-            QCOMPARE(field->text(), typed);
+            QCOMPARE(field->text(), QString::number(emitted)); // the scale applied
             QCOMPARE(dialog.scalePercent(), emitted);
         } else {
             QCOMPARE(scale.count(), 0);
