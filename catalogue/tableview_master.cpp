@@ -55,6 +55,16 @@ void TableView_Master::leaveEvent(QEvent *event)
     QTableView::leaveEvent(event);
 }
 
+void TableView_Master::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    for (const QModelIndex &index : {previous, current}) {
+        if (index.isValid())
+            viewport()->update(0, rowViewportPosition(index.row()), viewport()->width(),
+                               rowHeight(index.row()));
+    }
+}
+
 void TableView_Master::initHeaderList()
 {
     m_labels.clear();

@@ -54,6 +54,9 @@ public slots:
 
 protected:
     void leaveEvent(QEvent *event) override;
+    // The current row is drawn bold across all its cells, so both rows are
+    // painted again, not only the two current cells.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     void makeRowCurrentAndSelected(int row);

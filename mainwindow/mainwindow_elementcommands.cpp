@@ -144,8 +144,10 @@ void MainWindow::selectElementEverywhere(const QVariant &elementId)
 
 void MainWindow::on_actionDelete_element_triggered()
 {
+    // The selection decides, not the current row: a filter may have hidden
+    // the current row while other selected rows are still shown.
     TableView_Master *common = ui->tableView_elementsCommon;
-    if (currentElementRow() < 0 || !common->selectionModel()->hasSelection())
+    if (!common->selectionModel()->hasSelection())
         return;
     if (Prompt::warning(this, tr("Warning!"), tr("Elements will be deleted. Continue?"),
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)

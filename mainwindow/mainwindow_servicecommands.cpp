@@ -69,6 +69,8 @@ void MainWindow::on_actionSettings_triggered()
     ui->treeWidget_location->restoreCurrentItem();
     ui->treeWidget_category->restoreCurrentItem();
     updateStatusBar();
+    // The reload reset the actions while no row was current.
+    initMainMenu();
 }
 
 void MainWindow::on_actionAbout_triggered()

@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QPrinter>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -154,6 +155,39 @@ private slots:
         t.view.selectRowSilently(0);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(t.view.currentIndex().row(), 0);
+    }
+
+    // The delegate draws the whole current row bold: when only the current
+    // cell moves (a Ctrl+click in a selection), the row it left used to keep
+    // its bold cells on screen.
+    void theRowTheCurrentCellLeftIsPaintedAgain()
+    {
+        Table t;
+        build(t);
+        struct PaintRecorder : QObject
+        {
+            QRegion painted;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted += static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } recorder;
+        const auto cellCentre = [&](int row) {
+            return t.view.visualRect(t.proxy.index(row, Catalogue::NameColumn)).center();
+        };
+        QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(0));
+        QTest::keyClick(&t.view, Qt::Key_A, Qt::ControlModifier);
+        QApplication::processEvents();
+        t.view.viewport()->installEventFilter(&recorder);
+        QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(2));
+        QTRY_VERIFY(!recorder.painted.isEmpty());
+        QCOMPARE(t.view.currentIndex().row(), 2);
+        QVERIFY(t.view.selectionModel()->isRowSelected(0, QModelIndex()));
+        const QRect farCell = t.view.visualRect(t.proxy.index(0, Catalogue::MarkingColumn));
+        QVERIFY(t.view.viewport()->rect().contains(farCell));
+        QVERIFY(recorder.painted.contains(farCell));
     }
 
     void providerLinksOpenOnlyWebAddresses_data()

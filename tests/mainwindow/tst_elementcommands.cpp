@@ -2,6 +2,7 @@
 #include "catalogue/catalogueroles.h"
 #include "catalogue/dialog_editelement.h"
 #include "catalogue/filter_data.h"
+#include "catalogue/filteredit.h"
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/parametereditor.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -466,7 +468,8 @@ private slots:
 
     // Rows chosen with the mouse and the keyboard in either table. Each step:
     // "tab N" clicks that tab, "click R", "ctrl R" and "shift R" click row R
-    // with that modifier held, "ctrl+A" selects all with the keys.
+    // with that modifier held, "ctrl+A" selects all with the keys, "filter V"
+    // types V into the resistance filter.
     void commandsActOnTheRowsShownSelected_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -485,6 +488,9 @@ private slots:
             << QStringList{"tab 0", "click 3", "shift 1"} << QList<int>{1, 2, 3} << 1;
         QTest::newRow("Ctrl+click on parameters, deleted from elements")
             << QStringList{"tab 1", "click 0", "ctrl 3", "tab 0"} << QList<int>{0, 3} << 3;
+        // "R 100" stays selected and shown; the current "R 4.7k" is hidden.
+        QTest::newRow("filter hides the current row, not the selection")
+            << QStringList{"tab 1", "click 1", "ctrl 0", "filter 100"} << QList<int>{0} << -1;
     }
     void commandsActOnTheRowsShownSelected()
     {
@@ -517,6 +523,11 @@ private slots:
                 shown = number == 0 ? w.common : w.params;
             } else if (what == QLatin1String("ctrl+A")) {
                 QTest::keyClick(shown, Qt::Key_A, Qt::ControlModifier);
+            } else if (what == QLatin1String("filter")) {
+                auto *resistance = w.params->horizontalHeader()->findChildren<FilterEdit *>().value(0);
+                QVERIFY(resistance);
+                QTest::keyClicks(resistance, QString::number(number));
+                QTest::keyClick(resistance, Qt::Key_Return);
             } else {
                 const Qt::KeyboardModifiers modifier = what == QLatin1String("ctrl")    ? Qt::ControlModifier
                                                        : what == QLatin1String("shift") ? Qt::ShiftModifier
@@ -526,8 +537,11 @@ private slots:
             }
         }
         QList<int> shownSelected;
-        for (const QModelIndex &index : shown->selectionModel()->selectedRows())
+        QList<int> shownSelectedIds;
+        for (const QModelIndex &index : shown->selectionModel()->selectedRows()) {
             shownSelected << index.row();
+            shownSelectedIds << index.data().toInt();
+        }
         std::sort(shownSelected.begin(), shownSelected.end());
         QCOMPARE(shownSelected, selected);
         QCOMPARE(shown->currentIndex().row(), current);
@@ -555,9 +569,9 @@ private slots:
         w.run("actionDelete_element");
         VERIFY_PROMPTS(prompts);
         QList<int> kept;
-        for (int row = 0; row < ids.size(); ++row) {
-            if (!selected.contains(row))
-                kept << ids.at(row);
+        for (int id : qAsConst(ids)) {
+            if (!shownSelectedIds.contains(id))
+                kept << id;
         }
         QList<int> stored;
         for (const QVariant &id : catalogue->column(

@@ -184,7 +184,8 @@ private slots:
     // Put; "-" for no current row or no action). Steps: "category N" and
     // "location N" click the entry named N, "search N" finds N and
     // double-clicks the result, "filter V" types V into the voltage filter,
-    // "clear filter" clicks its clear button.
+    // "clear filter" clicks its clear button, "settings" saves the settings
+    // unchanged, which lists the entry again.
     void stockActionsFollowTheCurrentRow_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -202,6 +203,8 @@ private slots:
         QTest::newRow("filter hides the current row, then is cleared")
             << QStringList{"category Capacitors", "filter 16", "clear filter"}
             << QStringList{"C 100n:TP", "-:-", "-:-"};
+        QTest::newRow("settings saved")
+            << QStringList{"category Capacitors", "settings"} << QStringList{"C 100n:TP", "C 100n:TP"};
         QTest::newRow("filter keeps the current row")
             << QStringList{"search C 10u", "filter 16", "clear filter"}
             << QStringList{"C 10u:P", "C 10u:P", "C 10u:P"};
@@ -232,6 +235,14 @@ private slots:
                 clickEntry(tree, entries.constFirst());
             } else if (what == QLatin1String("search")) {
                 searchAndJump(window, parts, name);
+            } else if (what == QLatin1String("settings")) {
+                ScriptedPrompts prompts;
+                prompts.expectDialog([](QDialog &dialog) {
+                    QTest::mouseClick(child<QPushButton>(dialog, "pushButton_save"), Qt::LeftButton);
+                    return dialog.result();
+                });
+                action(window, "actionSettings")->trigger();
+                VERIFY_PROMPTS(prompts);
             } else {
                 auto *voltage = parts.paramsHeader->findChildren<FilterEdit *>().value(1);
                 QVERIFY(voltage);
