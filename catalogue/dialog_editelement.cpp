@@ -460,7 +460,8 @@ QString Dialog_EditElement::shownPath(const QModelIndex &index) const
     const QString source = index.data(SourcePathRole).toString();
     if (!source.isEmpty())
         return source;
-    return FilesAndFolders::fullPath(index.data().toString(), GlobalSettings::defaultFolderDatasheet);
+    // The path even of a file that is gone, so that the viewer can say which.
+    return FilesAndFolders::resolve(index.data().toString(), GlobalSettings::defaultFolderDatasheet);
 }
 
 void Dialog_EditElement::on_pushButton_showDatasheet_toggled(bool checked)

@@ -7,6 +7,8 @@
 #include "tests/support/localescope.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
+#include "tests/support/testpdf.h"
+#include "viewer/label_datasheet.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -431,10 +433,47 @@ private slots:
         save(dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         VERIFY_PROMPTS(prompts);
-        QSqlQuery query = read(QStringLiteral("SELECT Category_ID, Location_ID FROM elements WHERE ID = %1").arg(element));
+        QSqlQuery query =
+            read(QStringLiteral("SELECT Category_ID, Location_ID FROM elements WHERE ID = %1").arg(element));
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toInt(), db->catCapacitors);
         QCOMPARE(query.value(1).toInt(), db->locDrawer1);
+    }
+
+    // Choosing a datasheet whose file is gone replaces the one on show with a
+    // note naming the file, instead of leaving the other one there.
+    void aMissingDatasheetReplacesTheOneShown()
+    {
+        QVERIFY(writeTestPdf(datasheetFolder + QStringLiteral("/present.pdf"), {QSizeF(200, 300)}));
+        const int element = db->elements[0];
+        QVERIFY(db->exec(QStringLiteral("UPDATE elements SET Datasheet = ? WHERE ID = ?"),
+                         {QStringLiteral("present.pdf;gone.pdf"), element}));
+        QVERIFY(model->refresh());
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(model->rowOfId(element), db->catSmdResistors, db->locDrawer1, model.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *list = child<ListView_Datasheet>(dialog, "listView_datasheet");
+        auto clickRow = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualRect(list->model()->index(row, 0)).center());
+        };
+        clickRow(0);
+        QTest::mouseClick(child<QPushButton>(dialog, "pushButton_showDatasheet"), Qt::LeftButton);
+        auto *picture = dialog.findChild<Label_Datasheet *>(QStringLiteral("picture"));
+        QVERIFY(picture);
+        QVERIFY(picture->hasPage());
+
+        clickRow(1);
+        QVERIFY(!picture->hasPage());
+        QVERIFY2(
+            picture->text().contains(QDir::toNativeSeparators(datasheetFolder + QStringLiteral("/gone.pdf"))),
+            qPrintable(picture->text()));
+        clickRow(0);
+        QVERIFY(picture->hasPage());
+        dialog.reject();
+        VERIFY_PROMPTS(prompts);
     }
 
     void datasheetListIsSavedAsListed_data()

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -288,11 +289,20 @@ private slots:
 
         emit t.header->customContextMenuRequested(
             QPoint(t.header->sectionViewportPosition(Catalogue::NameColumn) + 5, 5));
+        // Escape gives the focus back to the table, which the editor must not
+        // take for a commit. Only an editor that has the focus can lose it,
+        // so the window is made active first.
+        t.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t.view));
         rename->trigger();
-        QApplication::processEvents();
-        editor = t.header->findChildren<PlainTextEdit_Renamer *>().last();
-        editor->setPlainText(QStringLiteral("never"));
-        QTest::keyClick(editor, Qt::Key_Escape);
+        const QPointer<PlainTextEdit_Renamer> cancelled =
+            t.header->findChildren<PlainTextEdit_Renamer *>().last();
+        QTRY_VERIFY(cancelled->hasFocus());
+        cancelled->selectAll();
+        QTest::keyClicks(cancelled, QStringLiteral("never"));
+        QTest::keyClick(cancelled, Qt::Key_Escape);
+        QTRY_VERIFY(!cancelled);
+        QCOMPARE(QApplication::focusWidget(), &t.view);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Column_Names WHERE Column_Number = ?",
                           {int(Catalogue::NameColumn)}).toInt(), 0);
         QCOMPARE(t.model.headerData(Catalogue::NameColumn, Qt::Horizontal).toString(), QStringLiteral("Name"));

@@ -1,4 +1,3 @@
-#include "mainwindow/animated_widget.h"
 #include "mainwindow/dialog_printpreview.h"
 #include "mainwindow/dialog_puttakeelement.h"
 #include "mainwindow/statusbar.h"
@@ -7,52 +6,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolBar>
 
-// The small pieces of the main window: the search panel, the stock dialog, the
-// print preview's scale field and the status bar.
+// The small pieces of the main window: the stock dialog, the print preview's
+// scale field and the status bar. The search panel is tried in the window.
 class TestMainWindowParts : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void searchPanelOpensAndCloses()
-    {
-        // The form builds the panel with its parent alone.
-        QWidget parent;
-        Animated_Widget panel(&parent);
-        QPropertyAnimation *opening = panel.openingAnimation();
-        QPropertyAnimation *closing = panel.closingAnimation();
-        QCOMPARE(opening->easingCurve().type(), QEasingCurve::InOutQuad);
-        QCOMPARE(closing->easingCurve().type(), QEasingCurve::InOutQuad);
-        QCOMPARE(opening->duration(), 200);
-        QCOMPARE(opening->propertyName(), QByteArray("maximumSize"));
-
-        panel.setMaximumWidth(0);
-        panel.startOpening();
-        QCOMPARE(opening->state(), QAbstractAnimation::Running);
-        opening->setCurrentTime(opening->duration());
-        QCOMPARE(panel.maximumWidth(), 400);
-        QCOMPARE(panel.maximumHeight(), QWIDGETSIZE_MAX);
-
-        panel.startClosing();
-        closing->setCurrentTime(closing->duration());
-        QCOMPARE(panel.maximumWidth(), 0);
-
-        // Switching back during a run takes over from the running animation
-        // (Qt lets one animation drive a property at a time).
-        panel.startOpening();
-        opening->setCurrentTime(opening->duration() / 2);
-        panel.startClosing();
-        QCOMPARE(closing->state(), QAbstractAnimation::Running);
-        closing->setCurrentTime(closing->duration());
-        QCOMPARE(panel.maximumWidth(), 0);
-    }
-
     void stockDialogRanges_data()
     {
         QTest::addColumn<bool>("take");

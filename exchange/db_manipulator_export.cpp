@@ -1,0 +1,132 @@
+// The export of the catalogue into a spreadsheet file, a method of the
+// database-wide operations defined in app/.
+
+#include "app/db_manipulator.h"
+#include "app/errorhandler.h"
+#include "app/prompt.h"
+#include "exchange/xlswriter.h"
+
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QWidget>
+
+namespace {
+
+const QString exportFunction = QStringLiteral("DB_Manipulator::exportToXls()");
+
+const QString catalogueQuery = QStringLiteral(
+    "SELECT [elements].[Name],[elements].[Marking],[Packages].[Name] AS Package,[elements].[Description],"
+    "[Location].[Name] AS Location,[Category].[Name] AS "
+    "Category,[elements].[Quantity],[elements].[Price_Input],"
+    "[elements].[Price_Output],[Providers].[Name] AS Provider FROM [elements] "
+    "LEFT JOIN [Packages] ON [elements].[Package_ID] = [Packages].[ID] "
+    "LEFT JOIN [Location] ON [elements].[Location_ID] = [Location].[ID] "
+    "LEFT JOIN [Category] ON [elements].[Category_ID] = [Category].[ID] "
+    "LEFT JOIN [Providers] ON [elements].[Provider_ID] = [Providers].[ID] ");
+
+constexpr int quantityColumn = 6;
+
+const QVector<XlsWriter::Column> sheetColumns = {
+    {QStringLiteral("Name"), XlsWriter::Type::Text},
+    {QStringLiteral("Marking"), XlsWriter::Type::Text},
+    {QStringLiteral("Package"), XlsWriter::Type::Text},
+    {QStringLiteral("Description"), XlsWriter::Type::Text},
+    {QStringLiteral("Location"), XlsWriter::Type::Text},
+    {QStringLiteral("Category"), XlsWriter::Type::Text},
+    {QStringLiteral("Quantity"), XlsWriter::Type::Number},
+    {QStringLiteral("Input_price"), XlsWriter::Type::Number},
+    {QStringLiteral("Output_price"), XlsWriter::Type::Number},
+    {QStringLiteral("Provider"), XlsWriter::Type::Text},
+};
+
+// The quantity as a whole number; a text that does not read as a number
+// counts as 0. A missing quantity stays missing: an empty cell, not 0.
+QVariant quantity(const QVariant &stored)
+{
+    if (stored.isNull())
+        return QVariant();
+    bool ok = false;
+    const QString text = stored.toString().trimmed();
+    const qlonglong whole = text.toLongLong(&ok);
+    if (ok)
+        return double(whole);
+    const double number = text.toDouble(&ok);
+    return ok ? double(qRound64(number)) : 0.0;
+}
+
+QVariant price(const QVariant &stored)
+{
+    return stored.isNull() ? QVariant() : QVariant(stored.toDouble());
+}
+
+} // namespace
+
+bool DB_Manipulator::exportToXls(const QString &path)
+{
+    QWidget *parentWidget = qobject_cast<QWidget *>(parent());
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    if (!query.exec(catalogueQuery)) {
+        ErrorHandler::showSqlError(exportFunction, query, parentWidget);
+        return false;
+    }
+
+    // Every row is checked against the format before anything is written,
+    // so that a catalogue too large for it is reported, never cut short.
+    XlsWriter writer(QStringLiteral("elements"), sheetColumns);
+    int elements = 0;
+    QString tooLong;
+    while (query.next()) {
+        ++elements;
+        if (elements > XlsWriter::maxRows || !tooLong.isEmpty())
+            continue;
+        QVariantList values;
+        for (int column = 0; column < sheetColumns.size(); ++column) {
+            const QVariant stored = query.value(column);
+            if (column == quantityColumn)
+                values << quantity(stored);
+            else if (sheetColumns[column].type == XlsWriter::Type::Number)
+                values << price(stored);
+            else
+                values << (stored.isNull() ? QVariant() : QVariant(stored.toString()));
+            if (values.last().toString().size() > XlsWriter::maxTextLength)
+                tooLong =
+                    tr("The %1 of the element \"%2\" is longer than the %3 characters a cell of an .xls file "
+                       "holds.")
+                        .arg(sheetColumns[column].name, query.value(0).toString())
+                        .arg(XlsWriter::maxTextLength);
+        }
+        if (tooLong.isEmpty() && !writer.addRow(values))
+            tooLong = writer.errorString();
+    }
+    if (query.lastError().isValid()) {
+        ErrorHandler::showSqlError(exportFunction, query, parentWidget);
+        return false;
+    }
+    query.finish();
+    QString refusal = tooLong;
+    if (elements > XlsWriter::maxRows)
+        refusal = tr("The catalogue holds %1 elements; an .xls file holds at most %2.")
+                      .arg(elements)
+                      .arg(XlsWriter::maxRows);
+    if (!refusal.isEmpty()) {
+        Prompt::warning(parentWidget, tr("Export error"),
+                        refusal + QLatin1Char('\n') + tr("Nothing was exported."));
+        return false;
+    }
+
+    const QByteArray workbook = writer.workbook();
+    // Written beside the target under a temporary name and renamed over it
+    // only when complete: a failure keeps the previous file whole.
+    QSaveFile file(path);
+    if (workbook.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(workbook) != workbook.size() ||
+        !file.commit()) {
+        const QString reason = workbook.isEmpty() ? writer.errorString() : file.errorString();
+        ErrorHandler::writeLog(exportFunction, path + QStringLiteral(": ") + reason);
+        Prompt::warning(parentWidget, tr("Export error"),
+                        tr("The file %1 could not be written:").arg(path) + QLatin1Char('\n') + reason);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,81 @@
+#include "exchange/spreadsheetreader.h"
+
+#include "exchange/compoundfile.h"
+#include "exchange/sheetcontent.h"
+#include "exchange/ziparchive.h"
+
+#include <QFile>
+
+bool SpreadsheetReader::refuse(const QString &message)
+{
+    *this = SpreadsheetReader();
+    m_error = message;
+    return false;
+}
+
+bool SpreadsheetReader::open(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(tr("The file %1 could not be opened: %2").arg(path, file.errorString()));
+    if (file.size() > maxFileSize)
+        return refuse(tr("The file %1 is too large to import.").arg(path));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError || data.size() != file.size())
+        return refuse(tr("The file %1 could not be read: %2").arg(path, file.errorString()));
+    return openData(data);
+}
+
+bool SpreadsheetReader::openData(const QByteArray &data)
+{
+    *this = SpreadsheetReader();
+    Format format = Format::None;
+    SheetContent content;
+    QString detail;
+    SheetStatus status = SheetStatus::NotWorkbook;
+    if (CompoundFileReader::hasSignature(data)) {
+        format = Format::Xls;
+        status = XlsFormat::read(data, &content, &detail);
+    } else if (ZipArchive::hasSignature(data)) {
+        format = Format::Xlsx;
+        status = XlsxFormat::read(data, &content, &detail);
+    }
+    switch (status) {
+    case SheetStatus::Ok:
+        break;
+    case SheetStatus::NotWorkbook:
+        return refuse(tr("The file is not an Excel workbook (.xls or .xlsx)."));
+    case SheetStatus::Encrypted:
+        return refuse(
+            tr("The workbook is protected by a password. Save it without a password and try again."));
+    case SheetStatus::Unsupported:
+        return refuse(tr("The workbook is in a format this program does not read (%1). "
+                         "Save it as an Excel 97-2003 or Excel workbook and try again.")
+                          .arg(detail));
+    case SheetStatus::Damaged:
+        return refuse(tr("The workbook is damaged and cannot be read (%1).").arg(detail));
+    case SheetStatus::TooLarge:
+        return refuse(tr("The sheet is too large to import."));
+    }
+
+    int rowCount = 0;
+    int columnCount = 0;
+    for (const SheetContent::Cell &cell : qAsConst(content.cells)) {
+        rowCount = qMax(rowCount, cell.row + 1);
+        columnCount = qMax(columnCount, cell.column + 1);
+    }
+    if (qint64(rowCount) * columnCount > maxGridCells)
+        return refuse(tr("The sheet is too large to import."));
+    m_rows.fill(QVariantList(), rowCount);
+    for (QVariantList &row : m_rows) {
+        row.reserve(columnCount);
+        for (int i = 0; i < columnCount; ++i)
+            row.append(QVariant());
+    }
+    for (const SheetContent::Cell &cell : qAsConst(content.cells))
+        m_rows[cell.row][cell.column] = cell.value;
+    m_format = format;
+    m_sheetName = content.sheetName;
+    m_columnCount = columnCount;
+    return true;
+}

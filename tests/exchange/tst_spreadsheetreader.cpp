@@ -1,0 +1,222 @@
+#include "exchange/spreadsheetreader.h"
+#include "tests/exchange/exchangetesting.h"
+#include "tests/support/testmain.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+
+using namespace ExchangeTesting;
+
+Q_DECLARE_METATYPE(SpreadsheetReader::Format)
+
+namespace {
+
+// The text make_fixtures.py puts in the fourth column of the fifth row.
+QString longText()
+{
+    QString text;
+    for (int i = 0; i < 9000; ++i)
+        text.append(QChar(0x410 + i % 64));
+    return text;
+}
+
+// What every content fixture holds, whichever library wrote it.
+QVector<QVariantList> expectedContent()
+{
+    const QVariant none;
+    return {
+        {"Name", "Quantity", "Price", "Description", "In stock", none, none},
+        {QString("Резистор 10 кОм"), 100.0, 0.25, QString("Чип-резистор"), true, none, none},
+        {QString("Конденсатор"), 5.0, 3.14159265358979, none, false, none, none},
+        {none, none, none, none, none, none, none},
+        {"Long", -7.0, 1e-300, longText(), none, none, none},
+        {"x", 12.34, 1234567.89, none, none, none, "far"},
+    };
+}
+
+QByteArray withFatLoop(QByteArray file)
+{
+    // The directory's first sector made to point at itself in the FAT.
+    const quint32 firstFatSector = qFromLittleEndian<quint32>(file.constData() + 76);
+    const quint32 directory = qFromLittleEndian<quint32>(file.constData() + 48);
+    qToLittleEndian<quint32>(directory, file.data() + (firstFatSector + 1) * 512 + 4 * directory);
+    return file;
+}
+
+} // namespace
+
+class TestSpreadsheetReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsTheSameContentFromEveryWriter_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("savedAs");
+        QTest::addColumn<SpreadsheetReader::Format>("format");
+        // xlwt: MULRK, RK, NUMBER, BOOLERR and a shared string continued over
+        // three records, in a stream kept in ordinary sectors.
+        QTest::newRow("xlwt .xls") << "content.xls"
+                                   << "a.xls" << SpreadsheetReader::Format::Xls;
+        // openpyxl: inline strings, absolute targets, cells without reference.
+        QTest::newRow("openpyxl .xlsx") << "content_openpyxl.xlsx"
+                                        << "a.xlsx" << SpreadsheetReader::Format::Xlsx;
+        // xlsxwriter: shared strings, relative targets.
+        QTest::newRow("xlsxwriter .xlsx") << "content_xlsxwriter.xlsx"
+                                          << "a.xlsx" << SpreadsheetReader::Format::Xlsx;
+        // The content decides, not the suffix.
+        QTest::newRow(".xls named .xlsx") << "content.xls"
+                                          << "a.xlsx" << SpreadsheetReader::Format::Xls;
+        QTest::newRow(".xlsx named .xls") << "content_xlsxwriter.xlsx"
+                                          << "a.xls" << SpreadsheetReader::Format::Xlsx;
+    }
+
+    void readsTheSameContentFromEveryWriter()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, savedAs);
+        QFETCH(SpreadsheetReader::Format, format);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(savedAs);
+        QVERIFY(QFile::copy(fixture(file), path));
+
+        SpreadsheetReader reader;
+        QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+        QCOMPARE(reader.format(), format);
+        QCOMPARE(reader.sheetName(), QString("Детали"));
+        QCOMPARE(reader.columnCount(), 7);
+        QCOMPARE(reader.rowCount(), 6);
+        QVERIFY(sameRows(reader.rows(), expectedContent()));
+    }
+
+    void formulasGiveTheirCachedResults_data()
+    {
+        QTest::addColumn<QString>("file");
+        // A stream under 4,096 bytes, kept in the compound file's mini stream.
+        QTest::newRow(".xls") << "formulas.xls";
+        QTest::newRow(".xlsx") << "formulas.xlsx";
+    }
+
+    void formulasGiveTheirCachedResults()
+    {
+        QFETCH(QString, file);
+        SpreadsheetReader reader;
+        QVERIFY2(reader.open(fixture(file)), qPrintable(reader.errorString()));
+        QCOMPARE(reader.sheetName(), QString("Formulas"));
+        QCOMPARE(reader.columnCount(), 4);
+        QVERIFY(reader.rowCount() >= 2);
+        const QVector<QVariantList> rows = reader.rows().mid(0, 2);
+        QVERIFY(sameRows(
+            rows, {{2.0, 3.0, QVariant(), QVariant()}, {6.0, QString("Омм"), false, QString("#DIV/0!")}}));
+        if (reader.format() == SpreadsheetReader::Format::Xlsx) {
+            // A shared string made of rich-text runs.
+            QCOMPARE(reader.rows().at(2).at(0), QVariant(QString("Rich жирный text")));
+        }
+    }
+
+    // Over 109 FAT sectors (about 7 MB) the compound file lists the rest in
+    // DIFAT sectors; a reader that knows only the header's list loses them.
+    void readsAWorkbookWithDifatSectors()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("big.xls");
+        const char *script = R"(
+import sys, xlwt
+book = xlwt.Workbook(encoding="utf-8")
+sheet = book.add_sheet("Big")
+for r in range(500):
+    sheet.write(r, 0, r)
+    sheet.write(r, 1, str(r) + "".join(chr(0x410 + (r + i) % 64) for i in range(8000)))
+book.save(sys.argv[1])
+)";
+        QByteArray output;
+        QVERIFY(runPython(QString::fromLatin1(script), {path}, &output));
+        const QByteArray file = readFile(path);
+        QVERIFY(file.size() > 7 * 1024 * 1024);
+        QVERIFY2(qFromLittleEndian<quint32>(file.constData() + 72) > 0, "no DIFAT sectors in the file");
+
+        SpreadsheetReader reader;
+        QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+        QCOMPARE(reader.sheetName(), QString("Big"));
+        QCOMPARE(reader.rowCount(), 500);
+        QCOMPARE(reader.columnCount(), 2);
+        for (int r : {0, 1, 250, 499}) {
+            QString text = QString::number(r);
+            for (int i = 0; i < 8000; ++i)
+                text.append(QChar(0x410 + (r + i) % 64));
+            QCOMPARE(reader.rows().at(r).at(0), QVariant(double(r)));
+            QVERIFY(reader.rows().at(r).at(1).toString() == text);
+        }
+    }
+
+    void refusesWhatItCannotRead_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        const QByteArray xls = readFile(fixture("content.xls"));
+        const QByteArray xlsx = readFile(fixture("content_xlsxwriter.xlsx"));
+        QVERIFY(!xls.isEmpty() && !xlsx.isEmpty());
+        QTest::newRow("encrypted .xls") << readFile(fixture("encrypted.xls")) << "password";
+        QTest::newRow("encrypted .xlsx") << readFile(fixture("encrypted.xlsx")) << "password";
+        QTest::newRow("zip of other files")
+            << readFile(fixture("not_workbook.xlsx")) << "not an Excel workbook";
+        QTest::newRow("text") << QByteArray("Name;Quantity\n") << "not an Excel workbook";
+        QTest::newRow("empty file") << QByteArray() << "not an Excel workbook";
+        // Entity declarations could expand a few bytes into gigabytes.
+        QTest::newRow("declared entities") << readFile(fixture("entities.xlsx")) << "damaged";
+        QTest::newRow("truncated .xls") << xls.left(3000) << "damaged";
+        QTest::newRow("sector chain loop") << withFatLoop(xls) << "loops";
+        QTest::newRow("truncated .xlsx") << xlsx.left(xlsx.size() / 2) << "damaged";
+        QByteArray noSheet = xlsx;
+        noSheet.replace("worksheets/sheet1.xml", "worksheets/sheet9.xml");
+        QTest::newRow(".xlsx without its sheet") << noSheet << "damaged";
+    }
+
+    void refusesWhatItCannotRead()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.xls");
+        QVERIFY(writeFile(path, content));
+        SpreadsheetReader reader;
+        QVERIFY(!reader.open(path));
+        QVERIFY2(reader.errorString().contains(message), qPrintable(reader.errorString()));
+        QCOMPARE(reader.rowCount(), 0);
+        QCOMPARE(reader.columnCount(), 0);
+        QCOMPARE(reader.sheetName(), QString());
+    }
+
+    void refusesAMissingFile()
+    {
+        SpreadsheetReader reader;
+        QVERIFY(!reader.open(QTemporaryDir().filePath("gone.xls")));
+        QVERIFY2(reader.errorString().contains("could not be opened"), qPrintable(reader.errorString()));
+    }
+
+    // One cell far down and right would make a grid of billions of cells.
+    void refusesASheetTooLargeToHold()
+    {
+        QByteArray output;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("far.xlsx");
+        QVERIFY(runPython(QStringLiteral(R"(
+import sys, zipfile
+source = zipfile.ZipFile(sys.argv[1])
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
+    for info in source.infolist():
+        data = source.read(info)
+        if info.filename == "xl/worksheets/sheet1.xml":
+            data = data.replace(b'r="G6"', b'r="XFD1048576"')
+        z.writestr(info.filename, data)
+)"),
+                          {fixture("content_xlsxwriter.xlsx"), path}, &output));
+        SpreadsheetReader reader;
+        QVERIFY(!reader.open(path));
+        QVERIFY2(reader.errorString().contains("too large"), qPrintable(reader.errorString()));
+    }
+};
+
+TRELVIK_TEST_MAIN(TestSpreadsheetReader)
+#include "tst_spreadsheetreader.moc"
