@@ -15,8 +15,8 @@ QValidator::State checkField(QString text, const QString &prefix, const QString 
         text.remove(0, prefix.size());
     if (!suffix.isEmpty() && text.endsWith(suffix))
         text.chop(suffix.size());
-    // A blank typed after a number would stand for a group, and the digits
-    // after it would be refused: the number would quietly be what came before.
+    // No blank either: accepted after "1", it would let the "000" typed next
+    // be refused, and "1 000" would quietly become 1.
     if (text != text.trimmed())
         return QValidator::Invalid;
     double number = 0;
