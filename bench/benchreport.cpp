@@ -20,7 +20,7 @@ constexpr int goalElements = 50000;
 const Goal goals[] = {
     {"load_root_ratio", 3}, {"load_leaf_ratio", 3}, {"reload_sorted", 1000}, {"sort_3keys", 1000},
     {"filter", 150},        {"search", 100},        {"delete_1000", 300},    {"clear", 1000},
-    {"startup", 1500},      {"rss_root_mb", 200},
+    {"startup", 1500},      {"rss_root_mb", 200},   {"export_xls", 1000},
 };
 
 double goalFor(const QString &name)

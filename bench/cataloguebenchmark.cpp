@@ -177,6 +177,7 @@ void CatalogueBenchmark::run()
     measureLoads();
     measureSearch();
     measureDelete();
+    measureExport();
     measureClear();
     measureBackup();
     measureStartup();

@@ -9,8 +9,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-// The whole-file operations: opening with the schema upgrade, clearing and
-// backing up. No model holds the connection while they run, as at start-up
+// The whole-file operations: opening with the schema upgrade, clearing,
+// backing up and exporting. No model holds the connection while they run, as at start-up
 // and behind the main window's modal commands.
 
 void CatalogueBenchmark::measureOpenUpgrade()
@@ -37,6 +37,14 @@ void CatalogueBenchmark::measureBackup()
     // A named backup is made at once, whatever the folder holds already.
     measure(QStringLiteral("backup"),
             [] { return AutoBackup(QStringLiteral("bench_backup")).checkBackup(); });
+}
+
+void CatalogueBenchmark::measureExport()
+{
+    // "All items": the whole catalogue into an .xls file, which every run
+    // replaces.
+    const QString target = m_root.filePath(QStringLiteral("export.xls"));
+    measure(QStringLiteral("export_xls"), [target] { return DB_Manipulator().exportToXls(target); });
 }
 
 void CatalogueBenchmark::measureStartup()
