@@ -18,4 +18,10 @@ QString inProgramDir(const QString &relative);
 // (written with "/" separators).
 QString expandFolderSetting(const QString &setting);
 
+// The reverse, for a folder the user chose: a path inside the program's folder
+// (or the folder itself) starts with "%AppDir%" instead, so the setting follows
+// the program when its folder moves. Any other path, including one that spells
+// the program's folder in other letter case, stays as it is.
+QString contractFolderSetting(const QString &path);
+
 } // namespace AppPaths

@@ -6,23 +6,29 @@
 #include "app/globalsettings.h"
 #include "app/prompt.h"
 #include "app/startup.h"
+#include "app/zipfilewriter.h"
 
-#include <QBuffer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QUuid>
 
-#include <private/qzipwriter_p.h>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
 const QString entryName = QStringLiteral("store.sqlite");
+// The snapshot and the unfinished archive of a backup in progress lie in the
+// backup folder under names with this prefix, and only while the lock file
+// is held; whatever carries it when nobody holds the lock was left by a
+// backup that was stopped, and goes.
+const QString scratchPrefix = QStringLiteral("~trelvik-backup-");
+const QString lockName = QStringLiteral("~trelvik-backup.lock");
 
 // A copy of the open file could be torn by a write in progress. VACUUM INTO
 // writes a consistent copy instead; run on a connection of its own, it reads
@@ -52,18 +58,53 @@ bool takeSnapshot(const QString &source, const QString &target, QString *reason)
     return ok;
 }
 
-// The archive is built in memory: the zip writer cannot report a failed
-// write, while the file that receives the bytes can.
-bool zip(const QByteArray &content, QFile::Permissions permissions, QByteArray *archive)
+std::filesystem::path nativePath(const QString &path)
 {
-    QBuffer buffer(archive);
-    buffer.open(QIODevice::WriteOnly);
-    QZipWriter writer(&buffer);
-    writer.setCompressionPolicy(QZipWriter::AutoCompress);
-    writer.setCreationPermissions(permissions);
-    writer.addFile(entryName, content);
-    writer.close();
-    return writer.status() == QZipWriter::NoError;
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// Puts the finished archive in place in one step, replacing an archive of the
+// same name; QFile::rename refuses to replace.
+bool replaceFile(const QString &from, const QString &to, QString *reason)
+{
+    std::error_code error;
+    std::filesystem::rename(nativePath(from), nativePath(to), error);
+    if (error)
+        *reason = QString::fromLocal8Bit(error.message().c_str());
+    return !error;
+}
+
+// Removes the files of one backup on every way out of it.
+class ScratchFiles
+{
+public:
+    explicit ScratchFiles(const QString &folder)
+        : m_base(folder + QLatin1Char('/') + scratchPrefix + QUuid::createUuid().toString(QUuid::Id128))
+    {}
+    ~ScratchFiles()
+    {
+        QFile::remove(snapshot());
+        QFile::remove(archive());
+    }
+    QString snapshot() const { return m_base + QStringLiteral(".sqlite"); }
+    QString archive() const { return m_base + QStringLiteral(".zip.part"); }
+
+private:
+    QString m_base;
+};
+
+void removeLeftovers(const QString &folder)
+{
+    const QStringList leftovers =
+        QDir(folder).entryList({scratchPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : leftovers) {
+        if (QFile::remove(folder + QLatin1Char('/') + name))
+            qDebug() << "Removed what a stopped backup left:" << name;
+    }
 }
 
 } // namespace
@@ -76,6 +117,13 @@ bool AutoBackup::checkBackup()
     const QString folder = AppPaths::expandFolderSetting(GlobalSettings::backupDir);
     if (!QDir(folder).exists())
         QDir().mkdir(folder);
+    {
+        // Not held: another backup into this folder is running, and its files are its own.
+        QLockFile lock(folder + QLatin1Char('/') + lockName);
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            removeLeftovers(folder);
+    }
     if (!m_backupName.isEmpty() || isDue(folder))
         return createBackup(folder);
     return true;
@@ -113,29 +161,36 @@ bool AutoBackup::createBackup(const QString &folder)
                                                 : m_backupName;
     const QString path = folder + QDir::separator() + name + QStringLiteral(".zip");
 
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return fail(QStringLiteral("No temporary folder for the snapshot: ") + scratch.errorString());
+    QLockFile lock(folder + QLatin1Char('/') + lockName);
+    lock.setStaleLockTime(0); // a stopped program's lock is recognised by its process being gone
+    if (!lock.tryLock(0)) {
+        return fail(lock.error() == QLockFile::LockFailedError
+                        ? QStringLiteral("Another backup into this folder is running.")
+                        : QStringLiteral("The backup folder cannot be written: ") + folder);
+    }
+    // The snapshot lies in the backup folder, which must have room for the
+    // archive anyway, and not in the temporary folder, which may be small.
+    const ScratchFiles scratch(folder);
     QString reason;
-    const QString snapshotPath = scratch.filePath(entryName);
-    if (!takeSnapshot(databaseFilePath(), snapshotPath, &reason))
+    if (!takeSnapshot(databaseFilePath(), scratch.snapshot(), &reason))
         return fail(QStringLiteral("Snapshot failed: ") + reason);
-    QFile snapshot(snapshotPath);
+    QFile snapshot(scratch.snapshot());
     if (!snapshot.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Snapshot unreadable: ") + snapshot.errorString());
-    const QByteArray content = snapshot.readAll();
-    if (snapshot.error() != QFileDevice::NoError || content.size() != snapshot.size())
-        return fail(QStringLiteral("Snapshot unreadable: ") + snapshot.errorString());
+        return fail(scratch.snapshot() + QStringLiteral(": ") + snapshot.errorString());
+    // Unbuffered, so that a failed write (a full disk) is seen where it happens.
+    QFile archive(scratch.archive());
+    if (!archive.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return fail(scratch.archive() + QStringLiteral(": ") + archive.errorString());
+    ZipFileWriter zip(&archive);
+    if (!zip.addFile(entryName, &snapshot, QFile::permissions(databaseFilePath()), Clock::now()) ||
+        !zip.close())
+        return fail(path + QStringLiteral(": ") + zip.errorString());
+    archive.close();
     snapshot.close();
-
-    QByteArray archive;
-    if (!zip(content, QFile::permissions(databaseFilePath()), &archive))
-        return fail(QStringLiteral("The archive could not be built."));
-    // Written under a temporary name and renamed into place only when
-    // complete: a failure leaves no partial archive and keeps any old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size() || !file.commit())
-        return fail(path + QStringLiteral(": ") + file.errorString());
+    // Renamed into place only when complete: a failure leaves no partial
+    // archive and keeps any old one.
+    if (!replaceFile(scratch.archive(), path, &reason))
+        return fail(path + QStringLiteral(": ") + reason);
     qDebug() << "Backup created successfully";
     return true;
 }

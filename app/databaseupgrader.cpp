@@ -4,7 +4,7 @@
 #include "app/errorhandler.h"
 #include "app/sqltransaction.h"
 
-#include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -29,18 +29,17 @@ QString bracketed(const QString &name)
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
 
-// A value column's name is written into statements, so only names that cannot
-// close the brackets around them are accepted.
-bool isSafeValueColumn(const QString &name)
+// A column name read from the file, written into a statement as a quoted
+// identifier: whatever it holds, it stays one name.
+QString quoted(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^Parameter_\\w+$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(name).hasMatch();
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
 }
 
-void reportProblem(const QString &function, const QString &text)
+QString valueColumn(qint64 pointerId)
 {
-    ErrorHandler::showSqlError(function, QString(), QSqlError(QString(), text, QSqlError::StatementError));
+    return QStringLiteral("Parameter_") + QString::number(pointerId);
 }
 
 } // namespace
@@ -74,6 +73,7 @@ bool DatabaseUpgrader::upgrade()
                                                            QStringLiteral("Factor INTEGER DEFAULT (0)")}) &&
              ok;
     }
+    ok = addMissingParameterColumns() && ok;
     ok = addMissingParametersRows() && ok;
     ok = removeNullNames() && ok;
     ok =
@@ -163,29 +163,36 @@ bool DatabaseUpgrader::upgradeParamsTable()
     const QString function = QStringLiteral("DatabaseUpgrader::upgradeParamsTable()");
     QString create = schemaCreateStatement(QStringLiteral("Parameters"));
     QStringList statements;
+    QStringList unplaced;
     if (hasTable(QStringLiteral("Parameters"))) {
+        QSet<QString> definedColumns;
+        for (const qint64 id : pointerIds())
+            definedColumns.insert(valueColumn(id).toLower());
         // The driver reads the columns with a statement of its own that is
         // finished here, before the table is renamed and dropped.
         const QSqlRecord old = m_db.record(QStringLiteral("Parameters"));
         QStringList copied = {QStringLiteral("[ID]"), QStringLiteral("[Element_ID]")};
         if (old.contains(QStringLiteral("ParamID_UnitID")))
             copied << QStringLiteral("[ParamID_UnitID]");
-        QStringList valueColumns;
+        QStringList definitions;
         for (int i = 0; i < old.count(); ++i) {
             const QString name = old.fieldName(i);
-            if (!name.startsWith(QLatin1String("Parameter_"), Qt::CaseInsensitive))
+            if (copied.contains(bracketed(name), Qt::CaseInsensitive))
                 continue;
-            if (!isSafeValueColumn(name)) {
-                reportProblem(function, QStringLiteral("Unexpected column name in Parameters: ") + name);
-                return false;
+            copied << quoted(name);
+            if (definedColumns.contains(name.toLower())) {
+                definitions << quoted(name) + QStringLiteral(" REAL");
+            } else {
+                // No parameter shows these values; they are kept as they are
+                // (no declared type converts them), for the user to recover.
+                definitions << quoted(name);
+                unplaced << name;
             }
-            valueColumns << bracketed(name);
         }
         create.chop(1);
-        for (const QString &column : qAsConst(valueColumns))
-            create += QStringLiteral(", ") + column + QStringLiteral(" REAL");
+        for (const QString &definition : qAsConst(definitions))
+            create += QStringLiteral(", ") + definition;
         create += QLatin1Char(')');
-        copied += valueColumns;
         const QString columns = copied.join(QLatin1Char(','));
         // A row of a deleted element cannot be shown and would break the new
         // reference to "elements"; it is left behind on purpose.
@@ -200,7 +207,15 @@ bool DatabaseUpgrader::upgradeParamsTable()
     // The renamed table took the index with it; the drop removed it.
     statements << CatalogueSchema::parametersIndexStatement;
 
-    return runInTransaction(function, statements);
+    if (!runInTransaction(function, statements))
+        return false;
+    for (const QString &name : qAsConst(unplaced)) {
+        ErrorHandler::writeLog(function, QStringLiteral("The column \"%1\" of \"Parameters\" belongs to no "
+                                                        "parameter definition. Its values are kept in that "
+                                                        "column but not shown.")
+                                             .arg(name));
+    }
+    return true;
 }
 
 bool DatabaseUpgrader::replaceUnits()
@@ -224,14 +239,53 @@ bool DatabaseUpgrader::replaceUnits()
     return runInTransaction(function, statements);
 }
 
+bool DatabaseUpgrader::addMissingParameterColumns()
+{
+    // Every category load names the value column of each of its parameters;
+    // one missing column would make every such load fail.
+    if (!hasTable(QStringLiteral("Parameters")))
+        return true;
+    const QSqlRecord record = m_db.record(QStringLiteral("Parameters"));
+    QStringList statements;
+    for (const qint64 id : pointerIds()) {
+        if (!record.contains(valueColumn(id)))
+            statements
+                << QStringLiteral("ALTER TABLE [Parameters] ADD COLUMN [%1] REAL").arg(valueColumn(id));
+    }
+    return statements.isEmpty() ||
+           runInTransaction(QStringLiteral("DatabaseUpgrader::addMissingParameterColumns()"), statements);
+}
+
 bool DatabaseUpgrader::addMissingParametersRows()
 {
     // The catalogue lists elements joined with their "Parameters" row; an
-    // element without one would be invisible.
-    return run(
-        QStringLiteral("DatabaseUpgrader::addMissingParametersRows()"),
-        QStringLiteral("INSERT INTO [Parameters] ([Element_ID]) SELECT [ID] FROM [elements] WHERE [ID] IN "
-                       "(SELECT [ID] FROM [elements] EXCEPT SELECT [Element_ID] FROM [Parameters])"));
+    // element without one would be invisible. Looked for first, so that a
+    // start that needs no change writes nothing.
+    const QString function = QStringLiteral("DatabaseUpgrader::addMissingParametersRows()");
+    const QString missing =
+        QStringLiteral("SELECT [ID] FROM [elements] EXCEPT SELECT [Element_ID] FROM [Parameters]");
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("SELECT EXISTS (") + missing + QLatin1Char(')')) || !query.next()) {
+        ErrorHandler::showSqlError(function, query);
+        return false;
+    }
+    if (!query.value(0).toBool())
+        return true;
+    query.finish();
+    return run(function, QStringLiteral("INSERT INTO [Parameters] ([Element_ID]) SELECT [ID] FROM [elements] "
+                                        "WHERE [ID] IN (") +
+                             missing + QLatin1Char(')'));
+}
+
+QList<qint64> DatabaseUpgrader::pointerIds() const
+{
+    QList<qint64> ids;
+    QSqlQuery query(m_db);
+    if (query.exec(QStringLiteral("SELECT [ID] FROM [Pointers] ORDER BY [ID]"))) {
+        while (query.next())
+            ids << query.value(0).toLongLong();
+    }
+    return ids;
 }
 
 bool DatabaseUpgrader::removeNullNames()
@@ -260,8 +314,15 @@ bool DatabaseUpgrader::removeNullNames()
 bool DatabaseUpgrader::ensureParametersIndex()
 {
     // Without it every deletion of an element scans the whole of "Parameters".
-    return !hasTable(QStringLiteral("Parameters")) ||
-           run(QStringLiteral("DatabaseUpgrader::ensureParametersIndex()"),
+    if (!hasTable(QStringLiteral("Parameters")))
+        return true;
+    QSqlQuery query(m_db);
+    if (query.exec(QStringLiteral(
+            "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'Parameters_Element_ID'")) &&
+        query.next())
+        return true;
+    query.finish();
+    return run(QStringLiteral("DatabaseUpgrader::ensureParametersIndex()"),
                CatalogueSchema::parametersIndexStatement);
 }
 

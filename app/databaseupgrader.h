@@ -7,7 +7,8 @@
 // at every start: missing columns and tables are added, a database of the old
 // form (no "Units_Pointers") is converted once, and a few data fix-ups run.
 // Every conversion runs in its own transaction and keeps the old table unless
-// its rows were copied; failures are reported and never stop the start.
+// its rows were copied; failures are reported and never stop the start. A
+// start that needs no change writes nothing.
 class DatabaseUpgrader
 {
 public:
@@ -30,12 +31,14 @@ private:
     bool upgradeParamsTable();
     bool replaceUnits();
 
-    // Run at every start.
+    // Run at every start; each looks before it writes.
+    bool addMissingParameterColumns();
     bool addMissingParametersRows();
     bool removeNullNames();
     bool ensureParametersIndex();
 
     bool hasTable(const QString &table) const;
+    QList<qint64> pointerIds() const;
     // Runs the statements as one change: on the first failure it is reported
     // and everything is rolled back.
     bool runInTransaction(const QString &function, const QStringList &statements);

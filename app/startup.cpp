@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/apppaths.h"
+#include "app/cataloguecheck.h"
 #include "app/globalsettings.h"
 #include "app/prompt.h"
 
@@ -25,7 +26,10 @@ QString languageCode(const QString &languageFile)
     return code;
 }
 
-QString databaseFilePath() { return AppPaths::inProgramDir(QStringLiteral("Base/store.sqlite")); }
+QString databaseFilePath()
+{
+    return AppPaths::inProgramDir(QStringLiteral("Base/store.sqlite"));
+}
 
 bool connectDatabase()
 {
@@ -33,10 +37,18 @@ bool connectDatabase()
     // "mode=rw" opens an existing file only: when the file is missing the open
     // fails instead of leaving an empty database behind.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    db.setDatabaseName(QUrl::fromLocalFile(databaseFilePath()).toString(QUrl::FullyEncoded)
-                       + QStringLiteral("?mode=rw"));
+    db.setDatabaseName(QUrl::fromLocalFile(databaseFilePath()).toString(QUrl::FullyEncoded) +
+                       QStringLiteral("?mode=rw"));
     if (!db.open()) {
         Prompt::critical(nullptr, QStringLiteral("Error!"), db.lastError().text());
+        return false;
+    }
+    // Nothing may write into a file that is not a catalogue, nor start on one
+    // whose every later change would fail.
+    const QString problem = CatalogueCheck(db, databaseFilePath()).problem();
+    if (!problem.isEmpty()) {
+        db.close();
+        Prompt::critical(nullptr, QStringLiteral("Error!"), problem);
         return false;
     }
     qDebug() << "Database connect success: " << db.connectionName();
@@ -77,7 +89,8 @@ int runApplication(QApplication &app, const MainWindowFactory &makeMainWindow)
         QCoreApplication::installTranslator(&reportTranslator);
 
     if (!connectDatabase()) {
-        Prompt::critical(nullptr, QStringLiteral("Error!"), QStringLiteral("No base connection! Exiting program"));
+        Prompt::critical(nullptr, QStringLiteral("Error!"),
+                         QStringLiteral("No base connection! Exiting program"));
         return failedStartExitCode;
     }
     createDataFolders();

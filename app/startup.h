@@ -20,7 +20,8 @@ QString languageCode(const QString &languageFile);
 QString databaseFilePath();
 
 // Opens the default connection on the existing catalogue file (a missing file
-// is never created) and switches foreign keys on.
+// is never created), makes sure it is a catalogue the program can change, and
+// switches foreign keys on. A refused file is reported and left as it was.
 bool connectDatabase();
 
 // Creates the fixed data folders of the program folder where missing.

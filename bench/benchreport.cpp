@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,24 +13,38 @@ struct Goal
 {
     const char *name;
     double limit;
+    // Whether the figure depends on the catalogue's size; the viewer's do not.
+    bool perCatalogue = true;
 };
 
 // The most each measurement may cost at 50,000 elements; at other sizes the
-// figures are for comparing growth.
+// catalogue's figures are for comparing growth.
 constexpr int goalElements = 50000;
 const Goal goals[] = {
-    {"load_root_ratio", 3}, {"load_leaf_ratio", 3}, {"reload_sorted", 1000}, {"sort_3keys", 1000},
-    {"filter", 150},        {"search", 100},        {"delete_1000", 300},    {"clear", 1000},
-    {"startup", 1500},      {"rss_root_mb", 200},   {"export_xls", 1000},
+    {"load_root_ratio", 3},
+    {"load_leaf_ratio", 3},
+    {"reload_sorted", 1000},
+    {"sort_3keys", 1000},
+    {"filter", 150},
+    {"search", 100},
+    {"delete_1000", 300},
+    {"clear", 1000},
+    {"startup", 1500},
+    {"rss_root_mb", 200},
+    {"viewer_page_turn", 100, false},
+    {"viewer_zoom_step", 100, false},
+    {"viewer_peak_mb", 150, false},
+    {"import", 3000},
+    {"export_xls", 1000},
 };
 
-double goalFor(const QString &name)
+const Goal *goalFor(const QString &name)
 {
     for (const Goal &goal : goals) {
         if (name == QLatin1String(goal.name))
-            return goal.limit;
+            return &goal;
     }
-    return -1;
+    return nullptr;
 }
 
 double rounded(double value, int decimals)
@@ -121,11 +136,11 @@ QString BenchReport::table() const
                                                               : "";
         out << QString::number(rounded(entry.value, decimalsOf(entry.kind)), 'f', decimalsOf(entry.kind)) +
                    QLatin1String(suffix);
-        const double goal = goalFor(entry.name);
-        out << (goal < 0 ? QString() : QStringLiteral("<= %1").arg(goal)) << qSetFieldWidth(0);
-        const bool judged = goal >= 0 && m_elements == goalElements;
+        const Goal *goal = goalFor(entry.name);
+        out << (goal ? QStringLiteral("<= %1").arg(goal->limit) : QString()) << qSetFieldWidth(0);
+        const bool judged = goal && (!goal->perCatalogue || m_elements == goalElements);
         if (judged)
-            out << (entry.value <= goal ? "  met" : "  MISSED");
+            out << (entry.value <= goal->limit ? "  met" : "  MISSED");
         if (!entry.note.isEmpty())
             out << (judged ? "; " : "  ") << entry.note;
         out << '\n';
@@ -133,6 +148,15 @@ QString BenchReport::table() const
     if (!m_info.isEmpty())
         out << '\n' << m_info.join(QLatin1Char('\n')) << '\n';
     return text;
+}
+
+double BenchReport::median(QList<double> times)
+{
+    if (times.isEmpty())
+        return -1;
+    std::sort(times.begin(), times.end());
+    const int middle = int(times.size()) / 2;
+    return times.size() % 2 ? times.at(middle) : (times.at(middle - 1) + times.at(middle)) / 2;
 }
 
 QByteArray BenchReport::json() const

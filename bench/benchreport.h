@@ -29,6 +29,9 @@ public:
     // Whether a measurement failed (not merely skipped).
     bool anyFailed() const;
 
+    // The median of timed runs; -1 without any.
+    static double median(QList<double> times);
+
 private:
     struct Entry
     {

@@ -154,9 +154,7 @@ double CatalogueBenchmark::medianOf(const std::function<double()> &run, const st
         if (round > 0)
             times << ms;
     }
-    std::sort(times.begin(), times.end());
-    const int middle = int(times.size()) / 2;
-    return times.size() % 2 ? times.at(middle) : (times.at(middle - 1) + times.at(middle)) / 2;
+    return BenchReport::median(times);
 }
 
 bool CatalogueBenchmark::measure(const QString &name, const std::function<bool()> &body,
@@ -180,5 +178,6 @@ void CatalogueBenchmark::run()
     measureExport();
     measureClear();
     measureBackup();
+    measureImport();
     measureStartup();
 }

@@ -49,6 +49,8 @@ private:
     void measureLoads();
     void measureSearch();
     void measureDelete();
+    // cataloguebenchmark_import.cpp
+    void measureImport();
 
     // The catalogue's models, built as the main window builds them.
     struct Models;

@@ -1,5 +1,6 @@
 #include "app/sqlquerymodel_base.h"
 #include "bench/cataloguebenchmark.h"
+#include "bench/processmemory.h"
 #include "bench/rawselect.h"
 #include "bench/sqlitefile.h"
 #include "catalogue/elementsearch.h"
@@ -9,7 +10,6 @@
 #include "catalogue/tableview_master.h"
 #include "mainwindow/treewidget_editable.h"
 
-#include <QFile>
 #include <QItemSelectionModel>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -20,23 +20,6 @@
 // model, against SQLite stepping the same statement; searching; deleting.
 
 namespace {
-
-// The process's resident memory in megabytes, or -1 where the system does not
-// tell it as Linux does.
-double residentMegabytes()
-{
-#ifdef Q_OS_LINUX
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    const QList<QByteArray> lines = status.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-#endif
-    return -1;
-}
 
 QVariantList variants(const QList<int> &ids)
 {
@@ -107,7 +90,7 @@ void CatalogueBenchmark::measureLoads()
         if (!measure(QStringLiteral("load_") + suffix, [&] { return models->load(load.categories); }))
             continue;
         if (suffix == QLatin1String("root"))
-            m_report.add(QStringLiteral("rss_root_mb"), BenchReport::Kind::Megabytes, residentMegabytes());
+            m_report.add(QStringLiteral("rss_root_mb"), BenchReport::Kind::Megabytes, ProcessMemory::residentMegabytes());
 
         // Exactly the statement the model ran, so that the ratio compares like with like.
         const QString statement = model.query().lastQuery();

@@ -6,6 +6,7 @@
 #include "bench/benchreport.h"
 #include "bench/cataloguebenchmark.h"
 #include "bench/cataloguegenerator.h"
+#include "bench/viewerbenchmark.h"
 #include "resources/resources.h"
 
 #include <QApplication>
@@ -65,6 +66,11 @@ int main(int argc, char *argv[])
     report.addInfo(QStringLiteral("Built without optimisation: configure with -DCMAKE_BUILD_TYPE=Release "
                                   "for figures that mean something."));
 #endif
+    {
+        // First, so that the process's peak memory is the viewer's own.
+        ViewerBenchmark viewer(runs, report);
+        viewer.run();
+    }
     {
         CatalogueBenchmark benchmark(elements, runs, seed, report);
         if (!benchmark.prepare(&error)) {

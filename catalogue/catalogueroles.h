@@ -40,6 +40,9 @@ enum ItemRole : int {
     UnitOrderRole = Qt::UserRole + 3,  // 259
     UnitFactorRole = Qt::UserRole + 5, // 261, power-of-ten exponent against the base unit
     UnitBaseRole = Qt::UserRole + 6,   // 262, the base unit's ID (0 for a base unit)
+    // What the common columns sort by: numbers as numbers (the display role
+    // shows them as text), names for the related rows and locations.
+    SortValueRole = Qt::UserRole + 7, // 263
 };
 
 // Roles of the horizontal header.

@@ -20,6 +20,7 @@
 #include <QDataWidgetMapper>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QSqlQuery>
 
 using namespace Catalogue;
@@ -40,10 +41,7 @@ Dialog_EditElement::Dialog_EditElement(int categoryId, int locationId, MasterMod
 
 Dialog_EditElement::Dialog_EditElement(int row, int categoryId, int locationId, MasterModel *model,
                                        QWidget *parent)
-    : QDialog(parent)
-    , ui(new Ui::Dialog_EditElement)
-    , m_model(model)
-    , m_mode(EditMode)
+    : QDialog(parent), ui(new Ui::Dialog_EditElement), m_model(model), m_mode(EditMode)
 {
     ui->setupUi(this);
     init(row, categoryId, locationId);
@@ -54,22 +52,13 @@ Dialog_EditElement::Dialog_EditElement(int row, int categoryId, int locationId, 
     // entries: what the trees show is what Save stores.
     takeTreeEntries();
     chooseRelated(row);
-    // Numbers the widgets cannot hold exactly are written back as stored
-    // unless the user changes them.
-    for (int column : {int(QuantityColumn), int(PriceInputColumn), int(PriceOutputColumn)}) {
-        QWidget *widget = m_mapper->mappedWidgetAt(column);
-        m_mapperDelegate->keepOriginal(column, model->index(row, column).data(Qt::EditRole),
-                                       widget->property("value"));
-    }
+    keepUntouchedFields(row);
     showSwitchedOnDatasheet();
 }
 
 Dialog_EditElement::Dialog_EditElement(int row, int categoryId, int locationId, MasterModel *model,
                                        bool clone, QWidget *parent)
-    : QDialog(parent)
-    , ui(new Ui::Dialog_EditElement)
-    , m_model(model)
-    , m_mode(CloneMode)
+    : QDialog(parent), ui(new Ui::Dialog_EditElement), m_model(model), m_mode(CloneMode)
 {
     Q_UNUSED(clone)
     ui->setupUi(this);
@@ -89,9 +78,7 @@ Dialog_EditElement::Dialog_EditElement(int row, int categoryId, int locationId, 
     ui->lineEdit_datasheet->setText(source(DatasheetColumn).toString());
     ui->lineEdit_preview->setText(source(PreviewColumn).toString());
     ui->lineEdit_note->setText(source(NoteColumn).toString());
-    for (int column : {int(QuantityColumn), int(PriceInputColumn), int(PriceOutputColumn)})
-        m_mapperDelegate->keepOriginal(column, source(column),
-                                       m_mapper->mappedWidgetAt(column)->property("value"));
+    keepUntouchedFields(row);
     // The viewer opens through the button's toggled signal.
     ui->pushButton_showDatasheet->setChecked(GlobalSettings::previewOn);
 }
@@ -105,6 +92,22 @@ Dialog_EditElement::~Dialog_EditElement()
     m_viewer->hide();
 }
 
+void Dialog_EditElement::keepUntouchedFields(int row)
+{
+    // What the widgets show of a stored value may differ from it: a NULL text
+    // is shown empty, a line edit holds at most 32767 characters, a plain-text
+    // box turns "\r\n" and non-breaking spaces into its own, a number field
+    // rounds to its decimals. A field the user did not touch is written back
+    // exactly as stored.
+    for (int column : {int(NameColumn), int(MarkingColumn), int(DescriptionColumn), int(QuantityColumn),
+                       int(PriceInputColumn), int(PriceOutputColumn), int(DatasheetColumn),
+                       int(PreviewColumn), int(NoteColumn), int(NoteFileColumn)}) {
+        QWidget *widget = m_mapper->mappedWidgetAt(column);
+        m_mapperDelegate->keepOriginal(column, m_model->index(row, column).data(Qt::EditRole),
+                                       widget->property(widget->metaObject()->userProperty().name()));
+    }
+}
+
 void Dialog_EditElement::init(int row, int categoryId, int locationId)
 {
     if (GlobalSettings::hidePrices != 0)
@@ -116,8 +119,11 @@ void Dialog_EditElement::init(int row, int categoryId, int locationId)
     ui->lineEdit_location->hide();
     ui->lineEdit_datasheet->hide();
     ui->lineEdit_noteFileID->hide();
-    // The datasheet list text is never cut, however many files it names.
-    ui->lineEdit_datasheet->setMaxLength(std::numeric_limits<int>::max());
+    // No text is cut, however long: the datasheet list whatever the number
+    // of files it names, a name or a note however it was stored.
+    for (QLineEdit *edit : {ui->lineEdit_datasheet, ui->lineEdit_name, ui->lineEdit_Marking,
+                            ui->lineEdit_preview, static_cast<QLineEdit *>(ui->lineEdit_note)})
+        edit->setMaxLength(std::numeric_limits<int>::max());
     // Nothing stores this note: a box that took text only to lose it would
     // mislead, so it is not offered.
     ui->label->hide();
@@ -454,7 +460,8 @@ QString Dialog_EditElement::shownPath(const QModelIndex &index) const
     const QString source = index.data(SourcePathRole).toString();
     if (!source.isEmpty())
         return source;
-    return FilesAndFolders::fullPath(index.data().toString(), GlobalSettings::defaultFolderDatasheet);
+    // The path even of a file that is gone, so that the viewer can say which.
+    return FilesAndFolders::resolve(index.data().toString(), GlobalSettings::defaultFolderDatasheet);
 }
 
 void Dialog_EditElement::on_pushButton_showDatasheet_toggled(bool checked)

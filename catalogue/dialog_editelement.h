@@ -98,6 +98,7 @@ private:
     // The stored category and location follow the trees' current entries.
     void takeTreeEntries();
     void chooseRelated(int row);
+    void keepUntouchedFields(int row);
     void showSwitchedOnDatasheet();
 
     // Restricts the package and provider lists to the category's links.

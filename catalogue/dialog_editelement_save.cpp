@@ -77,8 +77,10 @@ void Dialog_EditElement::reject()
 void Dialog_EditElement::on_pushButton_save_clicked()
 {
     const QVariant chosenCategory = currentCategoryID();
+    // Only an edited element moves, and only it has parameter values to clear:
+    // a clone is a new element, and its source stays where it is.
     const bool moving =
-        startsFromAnElement() && m_initialCategoryId.toInt() != 0 && m_initialCategoryId != chosenCategory;
+        m_mode == EditMode && m_initialCategoryId.toInt() != 0 && m_initialCategoryId != chosenCategory;
     if (moving && !confirmCategoryMove(chosenCategory))
         return;
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/clearbutton.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,8 +13,7 @@ constexpr double limit = 999999999999.999;
 } // namespace
 
 DoubleSpinBox_Nullable::DoubleSpinBox_Nullable(QWidget *parent)
-    : QDoubleSpinBox(parent)
-    , m_clearButton(ClearButton::create(this))
+    : DoubleSpinBox_Decimal(parent), m_clearButton(ClearButton::create(this))
 {
     setDecimals(3);
     setRange(-limit, limit);
@@ -52,7 +52,7 @@ void DoubleSpinBox_Nullable::stepBy(int steps)
     // empty field would not step at all: it steps from its value, shown again.
     if (textIsEmpty())
         setValue(value());
-    QDoubleSpinBox::stepBy(steps);
+    DoubleSpinBox_Decimal::stepBy(steps);
     m_null = false;
     emit stepped();
 }
@@ -61,11 +61,17 @@ void DoubleSpinBox_Nullable::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && textIsEmpty())
         setNull();
-    QDoubleSpinBox::keyPressEvent(event);
+    DoubleSpinBox_Decimal::keyPressEvent(event);
+}
+
+void DoubleSpinBox_Nullable::focusOutEvent(QFocusEvent *event)
+{
+    DoubleSpinBox_Decimal::focusOutEvent(event);
+    emit focusLeft(event->reason());
 }
 
 void DoubleSpinBox_Nullable::resizeEvent(QResizeEvent *event)
 {
     ClearButton::place(m_clearButton, clearButtonMargin);
-    QDoubleSpinBox::resizeEvent(event);
+    DoubleSpinBox_Decimal::resizeEvent(event);
 }

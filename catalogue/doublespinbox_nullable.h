@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDoubleSpinBox>
+#include "catalogue/numberfields.h"
 
 class QPushButton;
 
@@ -8,7 +8,7 @@ class QPushButton;
 // button inside its right edge, and a null state reached by pressing Return or
 // Enter on an empty field (or set by the owner for a cell that has no value).
 // Typing a number leaves the null state.
-class DoubleSpinBox_Nullable : public QDoubleSpinBox
+class DoubleSpinBox_Nullable : public DoubleSpinBox_Decimal
 {
     Q_OBJECT
 
@@ -25,12 +25,15 @@ signals:
     void clicked();
     // The value was stepped by the arrow keys, the page keys or the wheel.
     void stepped();
+    // The focus left the field, which has already settled its text.
+    void focusLeft(Qt::FocusReason reason);
 
 public slots:
     void clearButtonClicked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

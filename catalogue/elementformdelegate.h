@@ -5,10 +5,10 @@
 #include <QHash>
 #include <QVariant>
 
-// The element dialog's mapper delegate. A number field the user did not touch
-// writes back the value it was loaded with, exactly as stored (null, more
-// decimals or a larger number than its widget can show included); a location
-// or category that is not chosen is written as null.
+// The element dialog's mapper delegate. A field the user did not touch writes
+// back the value it was loaded with, exactly as stored (null, a longer text,
+// more decimals or a larger number than its widget can show included); a
+// location or category that is not chosen is written as null.
 class ElementFormDelegate : public Delegate_Master
 {
     Q_OBJECT

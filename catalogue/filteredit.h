@@ -5,13 +5,17 @@
 class QPushButton;
 
 // The value field of a column filter: a line edit with a flat clear button
-// inside its right edge.
+// inside its right edge. A text that is not a number is marked as invalid
+// while it stands (the filter proxy ignores it).
 class FilterEdit : public QLineEdit
 {
     Q_OBJECT
 
 public:
     explicit FilterEdit(QWidget *parent = nullptr);
+
+    // The text is empty or a number.
+    bool isValueValid() const { return m_valid; }
 
 signals:
     // The clear button was pressed; the text is already empty.
@@ -24,5 +28,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showValidity();
+
     QPushButton *m_clearButton;
+    bool m_valid = true;
 };

@@ -23,13 +23,18 @@ constexpr int unitBaseColumn = 2;
 constexpr int unitFactorColumn = 3;
 constexpr int unitIdColumn = 5;
 
-bool isParameterSection(int section) { return section >= firstParameterSection; }
+bool isParameterSection(int section)
+{
+    return section >= firstParameterSection;
+}
 
-QVariant nonNull(const QVariant &value) { return value.isNull() ? QVariant() : value; }
+QVariant nonNull(const QVariant &value)
+{
+    return value.isNull() ? QVariant() : value;
+}
 } // namespace
 
-HeaderView_Master::HeaderView_Master(QWidget *parent)
-    : QHeaderView(Qt::Horizontal, parent)
+HeaderView_Master::HeaderView_Master(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
 {
     setSectionsClickable(true);
     setSectionsMovable(true);
@@ -46,8 +51,10 @@ HeaderView_Master::HeaderView_Master(QWidget *parent)
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &position) { m_menuSection = logicalIndexAt(position); });
     if (auto *area = qobject_cast<QAbstractScrollArea *>(parent)) {
-        connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this, &HeaderView_Master::adjustPositions);
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &HeaderView_Master::adjustPositions);
+        connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                &HeaderView_Master::adjustPositions);
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                &HeaderView_Master::adjustPositions);
     }
 }
 
@@ -57,16 +64,18 @@ void HeaderView_Master::loadUnits(int section, SqlQueryModel_Units *model) const
         return;
     model->clear();
     bool isNumber = false;
-    const QVariant id = this->model() ? this->model()->headerData(section, Qt::Horizontal, Catalogue::ParameterIdRole)
-                                      : QVariant();
+    const QVariant id = this->model()
+                            ? this->model()->headerData(section, Qt::Horizontal, Catalogue::ParameterIdRole)
+                            : QVariant();
     const qlonglong parameter = id.toLongLong(&isNumber);
     if (!isNumber || id.isNull())
         return; // no parameter: only the empty entry, and no query
-    model->setQuery(QStringLiteral("SELECT DISTINCT [Units].[Name],[Units].[Indx],[Units].[Parent_ID],[Units].[Factor],"
-                                   "[Units_Pointers].[Pointer_ID],[Units_Pointers].[Unit_ID] FROM [Units] LEFT JOIN "
-                                   "[Units_Pointers] ON [Units_Pointers].[Unit_ID] = [Units].[ID] WHERE "
-                                   "[Units_Pointers].[Pointer_ID] = %1 ORDER BY [Units].[Indx] ASC")
-                        .arg(parameter));
+    model->setQuery(
+        QStringLiteral("SELECT DISTINCT [Units].[Name],[Units].[Indx],[Units].[Parent_ID],[Units].[Factor],"
+                       "[Units_Pointers].[Pointer_ID],[Units_Pointers].[Unit_ID] FROM [Units] LEFT JOIN "
+                       "[Units_Pointers] ON [Units_Pointers].[Unit_ID] = [Units].[ID] WHERE "
+                       "[Units_Pointers].[Pointer_ID] = %1 ORDER BY [Units].[Indx] ASC")
+            .arg(parameter));
 }
 
 QWidget *HeaderView_Master::createFilterEditor(int section)
@@ -104,26 +113,38 @@ QWidget *HeaderView_Master::createFilterEditor(int section)
 
     connect(value, &QLineEdit::returnPressed, this, &HeaderView_Master::inputChanged);
     connect(value, &FilterEdit::clicked, this, &HeaderView_Master::inputChanged);
-    connect(operators, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &HeaderView_Master::inputChanged);
-    connect(units, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &HeaderView_Master::inputChanged);
+    connect(operators, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &HeaderView_Master::inputChanged);
+    connect(units, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &HeaderView_Master::inputChanged);
     container->show();
     return container;
 }
 
 void HeaderView_Master::generateFilters(int count)
 {
-    removeFilters();
+    QList<QWidget *> editors;
     for (int i = 0; i < count; ++i)
-        m_filters << createFilterEditor(firstParameterSection + i);
-    updateGeometries();
-    adjustPositions();
+        editors << createFilterEditor(filterSection(i));
+    setFilterWidgets(editors);
 }
 
 void HeaderView_Master::removeFilters()
 {
+    setFilterWidgets({});
+}
+
+void HeaderView_Master::setFilterWidgets(const QList<QWidget *> &widgets)
+{
     qDeleteAll(m_filters);
-    m_filters.clear();
+    m_filters = widgets;
     updateGeometries();
+    adjustPositions();
+}
+
+int HeaderView_Master::filterSection(int index) const
+{
+    return firstParameterSection + index;
 }
 
 int HeaderView_Master::filterStripHeight() const
@@ -153,7 +174,7 @@ void HeaderView_Master::adjustPositions()
     const int start = offset() < 0 ? 0 : offset();
     for (int i = 0; i < m_filters.size(); ++i) {
         QWidget *editor = m_filters.at(i);
-        const int section = firstParameterSection + i;
+        const int section = filterSection(i);
         const int height = editor->sizeHint().height();
         editor->setVisible(!isSectionHidden(section) && section < count());
         editor->move(sectionPosition(section) - start - 1, sizeHint().height() - height - 2);
@@ -192,7 +213,10 @@ void HeaderView_Master::checkSectionState(int logicalIndex, int oldVisualIndex, 
     updateGeometries();
 }
 
-void HeaderView_Master::updateSortIndicator(int section, Qt::SortOrder order) { setSortIndicator(section, order); }
+void HeaderView_Master::updateSortIndicator(int section, Qt::SortOrder order)
+{
+    setSortIndicator(section, order);
+}
 
 void HeaderView_Master::showEditor()
 {
@@ -205,9 +229,12 @@ void HeaderView_Master::showEditor()
     editor->setProperty("section", section);
     editor->setGeometry(sectionViewportPosition(section), 0, sectionSize(section), height());
     connect(editor, &PlainTextEdit_Renamer::lostFocus, this, &HeaderView_Master::setColumnName);
-    connect(editor, &PlainTextEdit_Renamer::inputCanceled, this, [this, editor] {
-        // Hiding takes the focus away, which must not commit.
+    connect(editor, &PlainTextEdit_Renamer::inputCanceled, this, [this, editor, table] {
+        // The table takes the focus back (left to hiding, the focus would stay
+        // on the doomed editor, as the table keeps a Tab for itself); the
+        // editor losing it must not commit.
         disconnect(editor, &PlainTextEdit_Renamer::lostFocus, this, &HeaderView_Master::setColumnName);
+        table->setFocus(Qt::OtherFocusReason);
         editor->hide();
         editor->deleteLater();
     });
@@ -327,7 +354,8 @@ void HeaderView_Master::mouseReleaseEvent(QMouseEvent *event)
 
 void HeaderView_Master::mouseMoveEvent(QMouseEvent *event)
 {
-    if ((event->buttons() & Qt::LeftButton) && m_pressedSection >= 0 && cursor().shape() != Qt::SplitHCursor) {
+    if ((event->buttons() & Qt::LeftButton) && m_pressedSection >= 0 &&
+        cursor().shape() != Qt::SplitHCursor) {
         const int over = logicalIndexAt(event->pos());
         const bool overParameter = over >= 0 && isParameterSection(over);
         // A dragged section never crosses the border between common and parameter sections.

@@ -60,6 +60,12 @@ public slots:
     void updateHiddenSectionsList();
 
 protected:
+    // The section that filter widget index sits under.
+    virtual int filterSection(int index) const;
+    // Replaces the filter widgets (children of the header) with these.
+    void setFilterWidgets(const QList<QWidget *> &widgets);
+    QWidget *filterWidget(int index) const { return m_filters.value(index); }
+
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -158,6 +158,9 @@ private:
     QVariant displayValue(int row, int column) const;
     QVariant decoration(int row, int column) const;
     QVariant parameterText(int row, int column) const;
+    // A stored number as every table, tooltip and printout shows it.
+    static QVariant numberText(const QVariant &value);
+    QVariant sortValue(int row, int column) const;
     QVariant unitData(int row, int column, int unitColumn) const;
     int cellUnit(int row, int column) const;
     SqlRelation_Lookup *relation(int column) const;

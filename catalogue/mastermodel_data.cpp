@@ -3,6 +3,7 @@
 // filters, so it answers from the loaded rows and lookup tables only: no
 // query, no search, and no allocation once a value-unit text has been built.
 
+#include "app/decimaltext.h"
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
 #include "app/sqltablemodel_base.h"
@@ -158,6 +159,8 @@ QVariant MasterModel::data(const QModelIndex &index, int role) const
         return displayValue(row, column);
     case Qt::EditRole:
         return editValue(row, column);
+    case SortValueRole:
+        return sortValue(row, column);
     case Qt::DecorationRole:
         return decoration(row, column);
     case Qt::ForegroundRole:
@@ -219,11 +222,33 @@ QVariant MasterModel::displayValue(int row, int column) const
     if (column < UnitTextColumn) {
         if (const SqlRelation_Lookup *lookup = relation(column))
             return lookup->displayValue(stored(row, column));
-        return stored(row, column);
+        return numberText(stored(row, column));
     }
     if (column == UnitTextColumn)
         return editValue(row, column);
     return parameterText(row, column);
+}
+
+QVariant MasterModel::numberText(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return DecimalText::show(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong()); // no digit groups
+    default:
+        return value; // a text stays what it is, even one that looks like a number
+    }
+}
+
+QVariant MasterModel::sortValue(int row, int column) const
+{
+    // Numbers sort as numbers, not as the texts they are shown as.
+    if (column < UnitTextColumn && column != LocationColumn && !relation(column))
+        return stored(row, column);
+    return displayValue(row, column);
 }
 
 QVariant MasterModel::parameterText(int row, int column) const
@@ -242,7 +267,7 @@ QVariant MasterModel::parameterText(int row, int column) const
     const ParameterText key{number, unitId};
     auto text = m_parameterTexts.constFind(key);
     if (text == m_parameterTexts.constEnd()) {
-        QString shown = value.toString();
+        QString shown = DecimalText::show(number);
         if (unitId >= 0 && units)
             shown += units->displayValue(unitId).toString();
         text = m_parameterTexts.insert(key, shown);

@@ -1,5 +1,6 @@
 #include "catalogue/mysortfilterproxymodel.h"
 
+#include "app/decimaltext.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/mastermodel.h"
 
@@ -13,12 +14,14 @@ constexpr int firstParameterColumn = Catalogue::FirstParameterColumn;
 enum Condition { Equal, NotEqual, Greater, GreaterOrEqual, Less, LessOrEqual };
 
 // The relative tolerance of qFuzzyCompare, which also holds for zero.
-bool fuzzyEqual(double a, double b) { return std::abs(a - b) * 1000000000000. <= qMin(std::abs(a), std::abs(b)); }
+bool fuzzyEqual(double a, double b)
+{
+    return std::abs(a - b) * 1000000000000. <= qMin(std::abs(a), std::abs(b));
+}
 
 } // namespace
 
-MySortFilterProxyModel::MySortFilterProxyModel(QObject *parent)
-    : QSortFilterProxyModel(parent)
+MySortFilterProxyModel::MySortFilterProxyModel(QObject *parent) : QSortFilterProxyModel(parent)
 {
     qRegisterMetaType<FILTER_DATA>("FILTER_DATA");
 }
@@ -44,6 +47,25 @@ void MySortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
         connect(sourceModel, &Model::columnsRemoved, this, &Proxy::dropCachedColumns);
     }
     QSortFilterProxyModel::setSourceModel(sourceModel);
+    // After the base class, which has placed the changed rows by the first key.
+    if (sourceModel)
+        connect(sourceModel, &QAbstractItemModel::dataChanged, this,
+                &MySortFilterProxyModel::resortIfKeyChanged);
+}
+
+void MySortFilterProxyModel::resortIfKeyChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    // Qt places a changed row again only when the change covers its own sort
+    // column, the first key; a change of another key leaves the order stale.
+    if (topLeft.parent().isValid() || !dynamicSortFilter())
+        return;
+    for (int i = 1; i < m_sortKeys.size(); ++i) {
+        const int column = m_sortKeys.at(i).first;
+        if (column >= topLeft.column() && column <= bottomRight.column()) {
+            invalidate();
+            return;
+        }
+    }
 }
 
 void MySortFilterProxyModel::dropCachedColumns()
@@ -97,7 +119,8 @@ MySortFilterProxyModel::ParameterCell MySortFilterProxyModel::readParameterCell(
     return cell;
 }
 
-const QVector<MySortFilterProxyModel::ParameterCell> &MySortFilterProxyModel::parameterColumn(int column) const
+const QVector<MySortFilterProxyModel::ParameterCell> &
+MySortFilterProxyModel::parameterColumn(int column) const
 {
     auto it = m_parameterCells.find(column);
     if (it == m_parameterCells.end()) {
@@ -113,7 +136,8 @@ MySortFilterProxyModel::SortValue MySortFilterProxyModel::readSortValue(int row,
 {
     // Qt's own order of sort-role values: numbers as numbers, invalid last,
     // everything else as text. Read once, so that a comparison converts nothing.
-    const QVariant value = sourceModel()->index(row, column).data(sortRole());
+    const QVariant value =
+        sourceModel()->index(row, column).data(m_master ? Catalogue::SortValueRole : sortRole());
     SortValue result;
     switch (value.userType()) {
     case QMetaType::UnknownType:
@@ -147,8 +171,8 @@ int MySortFilterProxyModel::compareSortValues(const SortValue &left, const SortV
     }
     // Case-sensitive order is the order of UTF-16 units, so differing
     // prefixes decide without the texts.
-    if (right.kind == SortValue::Text && left.prefix != right.prefix && sortCaseSensitivity() == Qt::CaseSensitive
-        && !isSortLocaleAware())
+    if (right.kind == SortValue::Text && left.prefix != right.prefix &&
+        sortCaseSensitivity() == Qt::CaseSensitive && !isSortLocaleAware())
         return left.prefix < right.prefix ? -1 : 1;
     const QString b = right.kind == SortValue::Text ? right.text : QString::number(right.number);
     const int comparison =
@@ -205,17 +229,29 @@ void MySortFilterProxyModel::sort(int column, Qt::SortOrder order)
 
 void MySortFilterProxyModel::setFilter(int column, const FILTER_DATA &filter)
 {
+    const QString text = filter.value.toString();
+    const std::optional<double> number = DecimalText::read(text);
     const bool present = m_filters.contains(column);
-    if (filter.isEmpty()) {
+    // A value that is not a number filters nothing until it is one: "100n"
+    // or "1 000" must not quietly filter by 0. Its field shows the mistake.
+    if (filter.isEmpty() || (!text.isEmpty() && !number)) {
         if (!present)
             return;
         m_filters.remove(column);
     } else {
-        m_filters.insert(column, filter);
+        m_filters.insert(column, ColumnFilter{filter, number});
     }
     // A new layout rather than one removal per run of rejected rows: a view's
     // headers pay for every removal, which grew with the square of the rows.
     invalidate();
+}
+
+QMap<int, FILTER_DATA> MySortFilterProxyModel::filters() const
+{
+    QMap<int, FILTER_DATA> result;
+    for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it)
+        result.insert(it.key(), it->data);
+    return result;
 }
 
 void MySortFilterProxyModel::clearFilters()
@@ -243,21 +279,22 @@ bool MySortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &
     return true;
 }
 
-bool MySortFilterProxyModel::acceptsCell(const ParameterCell &cell, const FILTER_DATA &filter) const
+bool MySortFilterProxyModel::acceptsCell(const ParameterCell &cell, const ColumnFilter &columnFilter) const
 {
+    const FILTER_DATA &filter = columnFilter.data;
     const bool filterHasUnit = FILTER_DATA::hasUnit(filter.unitID);
-    const QString text = filter.value.toString();
 
-    if (text.isEmpty() && filterHasUnit)
+    if (!columnFilter.number && filterHasUnit)
         return cell.unit != 0 && cell.unit == filter.unitID.toLongLong();
     if (!cell.hasValue)
         return false;
 
     if (filterHasUnit && cell.unit != 0) {
         // Milliamperes and kilo-ohms have no common measure.
-        const qint64 filterBase = FILTER_DATA::hasUnit(filter.baseUnitID) && filter.baseUnitID.toLongLong() != 0
-                                      ? filter.baseUnitID.toLongLong()
-                                      : filter.unitID.toLongLong();
+        const qint64 filterBase =
+            FILTER_DATA::hasUnit(filter.baseUnitID) && filter.baseUnitID.toLongLong() != 0
+                ? filter.baseUnitID.toLongLong()
+                : filter.unitID.toLongLong();
         if (cell.baseUnit != filterBase)
             return false;
     }
@@ -265,7 +302,7 @@ bool MySortFilterProxyModel::acceptsCell(const ParameterCell &cell, const FILTER
     const double a = cell.baseValue;
     // Without a chosen unit the typed value is read in the cell's own unit.
     const int filterExponent = filterHasUnit ? filter.factor.toInt() : cell.exponent;
-    const double b = text.toDouble() * std::pow(10.0, filterExponent); // not a number: 0
+    const double b = columnFilter.number.value_or(0) * std::pow(10.0, filterExponent);
 
     const bool equal = fuzzyEqual(a, b);
     switch (filter.condition) {
@@ -358,5 +395,8 @@ bool MySortFilterProxyModel::lessThan(const QModelIndex &left, const QModelIndex
         if (comparison != 0)
             return (key.second == primaryOrder ? comparison : -comparison) < 0;
     }
-    return false;
+    // Rows equal on every key keep the order of their element IDs, the source
+    // order, however they got there: a stable sort keeps ties where they are,
+    // but Qt puts a changed row after its equals.
+    return primaryOrder == Qt::AscendingOrder ? left.row() < right.row() : right.row() < left.row();
 }

@@ -9,6 +9,8 @@
 #include <QSortFilterProxyModel>
 #include <QVector>
 
+#include <optional>
+
 class MasterModel;
 
 // The sort and filter proxy of the element tables (and of the search and
@@ -35,7 +37,7 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     void clearFilters();
-    QMap<int, FILTER_DATA> filters() const { return m_filters; }
+    QMap<int, FILTER_DATA> filters() const;
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -45,6 +47,9 @@ public slots:
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private slots:
+    void resortIfKeyChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
 private:
     // A parameter cell as the filters and the sort compare it.
@@ -71,7 +76,14 @@ private:
         QString text;
     };
 
-    bool acceptsCell(const ParameterCell &cell, const FILTER_DATA &filter) const;
+    // A filter in force, with its value read once.
+    struct ColumnFilter
+    {
+        FILTER_DATA data;
+        std::optional<double> number; // none for a filter by unit alone
+    };
+
+    bool acceptsCell(const ParameterCell &cell, const ColumnFilter &filter) const;
     // -1, 0 or 1: how the cells of two source rows compare in one column.
     int compareCells(int leftRow, int rightRow, int column) const;
 
@@ -92,7 +104,7 @@ private:
     void updateCachedRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     MasterModel *m_master = nullptr;
-    QMap<int, FILTER_DATA> m_filters;
+    QMap<int, ColumnFilter> m_filters;
     QList<SortKey> m_sortKeys;
     mutable QHash<int, QVector<ParameterCell>> m_parameterCells;
     mutable QHash<int, QVector<SortValue>> m_sortValues;

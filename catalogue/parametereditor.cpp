@@ -5,6 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
@@ -35,10 +37,13 @@ ParameterEditor::ParameterEditor(int column, const QVariant &pointerID, QWidget 
 
     connect(m_spinBox, &DoubleSpinBox_Nullable::clicked, this, &ParameterEditor::clearClicked);
     connect(m_spinBox, &DoubleSpinBox_Nullable::clicked, this, [this] { m_valueEdited = true; });
-    connect(m_spinBox->findChild<QLineEdit *>(), &QLineEdit::textEdited, this, [this] { m_valueEdited = true; });
+    connect(m_spinBox->findChild<QLineEdit *>(), &QLineEdit::textEdited, this,
+            [this] { m_valueEdited = true; });
     // The arrow keys and the wheel change the value without editing the text.
     connect(m_spinBox, &DoubleSpinBox_Nullable::stepped, this, [this] { m_valueEdited = true; });
-    connect(m_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ParameterEditor::setSpinBoxSuffix);
+    connect(m_spinBox, &DoubleSpinBox_Nullable::focusLeft, this, &ParameterEditor::fieldLostFocus);
+    connect(m_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ParameterEditor::setSpinBoxSuffix);
     connect(m_combo, QOverload<int>::of(&QComboBox::activated), this, [this] { m_unitEdited = true; });
 
     loadUnits();
@@ -52,12 +57,13 @@ void ParameterEditor::loadUnits(const QVariant &extraUnitID)
         // Without a parameter there is nothing to ask: only the empty entry.
         m_units->clear();
     } else if (extraUnitID.isNull()) {
-        m_units->setQuery(QStringLiteral("SELECT DISTINCT [Units].[Name],[Units].[Indx],[Units].[Parent_ID],"
-                                         "[Units].[Factor],[Units_Pointers].[Pointer_ID],[Units_Pointers].[Unit_ID] "
-                                         "FROM [Units] LEFT JOIN [Units_Pointers] ON [Units_Pointers].[Unit_ID] = "
-                                         "[Units].[ID] WHERE [Units_Pointers].[Pointer_ID] = %1 "
-                                         "ORDER BY [Units].[Indx] ASC")
-                              .arg(pointer));
+        m_units->setQuery(
+            QStringLiteral("SELECT DISTINCT [Units].[Name],[Units].[Indx],[Units].[Parent_ID],"
+                           "[Units].[Factor],[Units_Pointers].[Pointer_ID],[Units_Pointers].[Unit_ID] "
+                           "FROM [Units] LEFT JOIN [Units_Pointers] ON [Units_Pointers].[Unit_ID] = "
+                           "[Units].[ID] WHERE [Units_Pointers].[Pointer_ID] = %1 "
+                           "ORDER BY [Units].[Indx] ASC")
+                .arg(pointer));
     } else {
         m_units->setQuery(QStringLiteral("SELECT DISTINCT [Units].[Name],[Units].[Indx],[Units].[Parent_ID],"
                                          "[Units].[Factor],%1,[Units].[ID] FROM [Units] "
@@ -84,7 +90,8 @@ int ParameterEditor::rowOfUnit(const QVariant &unitID) const
 {
     for (int row = 0; row < m_units->rowCount(); ++row) {
         const QVariant rowUnit = m_units->index(row, unitIdColumn).data();
-        if (unitID.isNull() ? rowUnit.isNull() : (!rowUnit.isNull() && rowUnit.toLongLong() == unitID.toLongLong()))
+        if (unitID.isNull() ? rowUnit.isNull()
+                            : (!rowUnit.isNull() && rowUnit.toLongLong() == unitID.toLongLong()))
             return row;
     }
     return -1;
@@ -128,6 +135,19 @@ void ParameterEditor::setUnitID(const QVariant &unitID)
     if (m_spinBox->isNull())
         m_spinBox->setNull(); // the suffix of the unit must not fill the empty field
     m_unitEdited = false;
+}
+
+void ParameterEditor::fieldLostFocus(Qt::FocusReason reason)
+{
+    // The unit list took the focus for a moment; it gives it back.
+    if (reason == Qt::PopupFocusReason)
+        return;
+    // The field is the focus proxy, so the focus leaves the editor from the
+    // field, and the item view's delegate, which watches the editor itself,
+    // would never hear of it: the value would stay uncommitted in an editor
+    // left open. It hears of it now, and commits as for any item editor.
+    QFocusEvent left(QEvent::FocusOut, reason);
+    QCoreApplication::sendEvent(this, &left);
 }
 
 void ParameterEditor::setSpinBoxSuffix(int row)

@@ -38,6 +38,7 @@ signals:
 
 private slots:
     void setSpinBoxSuffix(int row);
+    void fieldLostFocus(Qt::FocusReason reason);
 
 private:
     void loadUnits(const QVariant &extraUnitID = QVariant());

@@ -18,8 +18,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 
-TableView_Master::TableView_Master(QWidget *parent)
-    : QTableView(parent)
+TableView_Master::TableView_Master(QWidget *parent) : QTableView(parent)
 {
     verticalHeader()->setDefaultSectionSize(24);
     setMouseTracking(true);
@@ -112,7 +111,8 @@ void TableView_Master::updateSortMarks()
         if (key.first >= columns || key.first >= marked.size())
             continue;
         keys.append(key);
-        marked[key.first] = SortMarks::mark(marked.at(key.first), key.second == Qt::AscendingOrder, keys.size());
+        marked[key.first] =
+            SortMarks::mark(marked.at(key.first), key.second == Qt::AscendingOrder, keys.size());
     }
     {
         const QSignalBlocker blocker(m_master);
@@ -140,6 +140,19 @@ void TableView_Master::openUrl(const QModelIndex &index)
         QDesktopServices::openUrl(url);
 }
 
+void TableView_Master::makeRowCurrentAndSelected(int row)
+{
+    // Not selectRow(): it reads the keyboard modifiers still held from the
+    // user's last click, so a held Ctrl would toggle the row and a held Shift
+    // extend the selection. The row alone is selected, whatever is held.
+    QItemSelectionModel *selection = selectionModel();
+    if (!selection || !model() || row < 0 || row >= model()->rowCount())
+        return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    selection->setCurrentIndex(model()->index(row, column),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void TableView_Master::selectRowWithoutSignals(int row)
 {
     QItemSelectionModel *selection = selectionModel();
@@ -147,7 +160,7 @@ void TableView_Master::selectRowWithoutSignals(int row)
         return;
     {
         const QSignalBlocker blocker(selection);
-        selectRow(row);
+        makeRowCurrentAndSelected(row);
     }
     // The view learns of the new selection only through the blocked signals.
     viewport()->update();
@@ -202,7 +215,8 @@ bool TableView_Master::deleteSelectedElements()
             ErrorHandler::showSqlError(QStringLiteral("TableView_Master::deleteSelectedElements()"),
                                        transaction.lastStatement(), transaction.lastError(), this);
         } else if (!ok) {
-            ErrorHandler::showSqlError(QStringLiteral("TableView_Master::deleteSelectedElements()"), query, this);
+            ErrorHandler::showSqlError(QStringLiteral("TableView_Master::deleteSelectedElements()"), query,
+                                       this);
         } else if (!transaction.commit()) {
             ok = false;
             ErrorHandler::showSqlError(QStringLiteral("TableView_Master::deleteSelectedElements()"),
@@ -212,9 +226,7 @@ bool TableView_Master::deleteSelectedElements()
     // Either way the table shows what the database holds.
     m_master->refresh();
     const int rowCount = model()->rowCount();
-    if (rowCount > 0) {
-        setCurrentIndex(QModelIndex());
-        selectRow(qMin(currentRow, rowCount - 1));
-    }
+    if (rowCount > 0)
+        makeRowCurrentAndSelected(qMin(currentRow, rowCount - 1));
     return ok;
 }

@@ -56,6 +56,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    void makeRowCurrentAndSelected(int row);
     void selectRowWithoutSignals(int row);
 
     MySortFilterProxyModel *m_proxy = nullptr;

@@ -1,9 +1,13 @@
 #include "mainwindow/dialog_printpreview.h"
 
+#include "app/decimaltext.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
+
+#include <cmath>
 
 Dialog_PrintPreview::Dialog_PrintPreview(QPrinter *printer, double scale, QWidget *parent)
     : QPrintPreviewDialog(printer, parent)
@@ -12,7 +16,7 @@ Dialog_PrintPreview::Dialog_PrintPreview(QPrinter *printer, double scale, QWidge
 {
     m_scaleField->setMaximumWidth(40);
     m_scaleField->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    m_scaleField->setText(QString::number(scale * 100, 'g', 6));
+    m_scaleField->setText(QString::number(m_scalePercent));
     auto *label = new QLabel(tr("Scale,%: "), this);
 
     // The base dialog builds its own tool bar and preview widget; we extend the
@@ -29,13 +33,15 @@ Dialog_PrintPreview::Dialog_PrintPreview(QPrinter *printer, double scale, QWidge
 
 void Dialog_PrintPreview::setNewScale()
 {
-    bool ok = false;
-    const int percent = m_scaleField->text().trimmed().toInt(&ok, 10);
-    if (!ok || percent < minimumScale || percent > maximumScale) {
+    // Read as every number field reads; the pages are laid out in whole percent.
+    const std::optional<double> typed = DecimalText::read(m_scaleField->text());
+    const double percent = typed ? std::round(*typed) : 0;
+    if (percent < minimumScale || percent > maximumScale) {
         m_scaleField->setText(QString::number(m_scalePercent));
         return;
     }
-    m_scalePercent = percent;
+    m_scalePercent = int(percent);
+    m_scaleField->setText(QString::number(m_scalePercent));
     emit scaleChanged(percent);
     if (m_preview)
         m_preview->updatePreview();

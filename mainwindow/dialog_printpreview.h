@@ -26,8 +26,9 @@ signals:
     void scaleChanged(int percent);
 
 public slots:
-    // Takes a whole number from 1 to 1000; anything else puts the last scale
-    // back into the field, so no page is ever laid out at 0 %.
+    // Takes a number from 1 to 1000, rounded to a whole percent (shown so);
+    // anything else puts the last scale back into the field, so no page is
+    // ever laid out at 0 %.
     void setNewScale();
 
 private:

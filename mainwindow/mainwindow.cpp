@@ -75,7 +75,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_uniq
 
 MainWindow::~MainWindow()
 {
-    clearElementsTables();
+    // Without a connection the tables cannot be emptied; the header states
+    // read at start-up are written back instead (see writeSettings).
+    if (!databaseLost)
+        clearElementsTables();
     writeSettings();
 }
 
@@ -131,8 +134,7 @@ void MainWindow::initElementsTables()
     masterHeader = new HeaderView_Master(common);
     masterHeader->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignTop);
     masterHeader->setObjectName(QStringLiteral("masterHeader"));
-    masterHeader->setExcludedSections(
-        {IdColumn, CategoryColumn, DatasheetColumn, PreviewColumn, UnitTextColumn, NoteFileColumn});
+    masterHeader->setExcludedSections(commonExcludedSections());
 
     paramsHeader = new HeaderView_Master(params);
     paramsHeader->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -176,6 +178,12 @@ void MainWindow::initElementsTables()
     masterHeader->hideExcludedSections();
     params->setModel(proxyModel);
     paramsHeader->hideExcludedSections();
+    // The two tables show the same rows: one selection serves both, so the
+    // rows a command acts on are always those the table shown has selected,
+    // whatever modifiers the user held while selecting them.
+    QItemSelectionModel *ownSelection = params->selectionModel();
+    params->setSelectionModel(common->selectionModel());
+    delete ownSelection;
 
     common->initHeaderList();
     params->initHeaderList();
@@ -257,10 +265,9 @@ void MainWindow::createConnections()
     connect(actionRemoveImage, &QAction::triggered, locations, &TreeWidget_Editable::removeImage);
     connect(actionDeleteLocation, &QAction::triggered, this, &MainWindow::deleteLocation);
 
+    // One selection model serves both tables (see initElementsTables).
     connect(common->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MainWindow::elementsRowChanged);
-    connect(params->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &MainWindow::elementsParametersRowChanged);
     connect(locations, &TreeWidget_Editable::dropped, this, &MainWindow::changeLocation);
     connect(categories, &TreeWidget_Editable::dropped, this, &MainWindow::changeCategory);
     connect(locations, &TreeWidget_Editable::internalDrop, this, &MainWindow::internalChangeLocation);

@@ -69,7 +69,30 @@ private slots:
     void on_treeWidget_category_customContextMenuRequested(const QPoint &position);
     void on_treeWidget_location_customContextMenuRequested(const QPoint &position);
 
+    // Service commands (mainwindow_servicecommands.cpp): the "File", "View",
+    // "Service" and "Info" menus.
+    void on_actionSettings_triggered();
+    void on_actionAbout_triggered();
+    void on_actionExit_triggered();
+    void on_actionClear_database_triggered();
+    void on_actionCreate_backup_triggered();
+    void on_actionHide_show_columns_elements_triggered();
+    void on_actionShow_all_columns_elements_triggered();
+    void on_actionHide_show_columns_params_triggered();
+    void on_actionShow_all_columns_params_triggered();
+
 private:
+    // The columns the common table never offers: the construction's list and,
+    // while prices are hidden, the two price columns.
+    static QList<int> commonExcludedSections();
+    // The header of the table on the current tab.
+    HeaderView_Master *currentTabHeader() const;
+    // Lists again what the database holds: the trees, the lookups, the listed
+    // entry (or the first category), the search results and the counts.
+    void reloadFromDatabase();
+    // Ends the program in order once the database connection is gone.
+    void closeWithoutDatabase();
+
     int currentElementRow() const;
     void editElement(int row, bool clone);
     void showElementAfterDialog(const QVariant &previousCategoryId, const QVariant &categoryId,
@@ -94,7 +117,6 @@ private slots:
     void on_treeWidget_category_itemClicked(QTreeWidgetItem *item, int column);
     void on_treeWidget_location_itemClicked(QTreeWidgetItem *item, int column);
     void elementsRowChanged(const QModelIndex &current, const QModelIndex &previous);
-    void elementsParametersRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void on_tabWidget_currentChanged(int index);
     void updateSelectedCount(const QItemSelection &selected, const QItemSelection &deselected);
     void elementsTableHeader_customContextMenuRequested(const QPoint &position);
@@ -110,8 +132,14 @@ private slots:
     void deleteCategory();
     void deleteLocation();
 
+    // Import (mainwindow_import.cpp)
+    void on_actionImport_triggered();
+
     // Search (mainwindow_search.cpp)
     void startSearch();
+
+    // Reference books (mainwindow_reference.cpp)
+    void on_actionReference_triggered();
     void on_tableView_search_doubleClicked(const QModelIndex &index);
 
 private:
@@ -144,7 +172,6 @@ private:
     void resetParameterSectionOrder();
     void reapplySortKeys();
     void followRowInTrees(const QAbstractItemModel *model, int row, bool category, bool location);
-    void syncRow(TableView_Master *from, TableView_Master *to, const QModelIndex &current);
     void updateStatusBar();
     int selectedElementCount() const;
 
@@ -188,4 +215,6 @@ private:
     // The table whose sort keys the shared proxy applies: the one clicked last.
     TableView_Master *sortingView = nullptr;
     DatasheetPreviewWindow *previewWindow = nullptr;
+    // Set when the database connection was lost: shutdown then runs no query.
+    bool databaseLost = false;
 };

@@ -28,11 +28,13 @@ void MainWindow::initMainMenu()
 
 void MainWindow::updatePutTakeActions()
 {
-    const bool enabled = proxyModel->rowCount() > 0 && ui->treeWidget_category->currentItem();
+    // Both act on the current row: without one (a filter hid it, say) there
+    // is nothing to put back or take from.
+    const QModelIndex current = ui->tableView_elementsCommon->currentIndex();
+    const bool enabled = current.isValid() && ui->treeWidget_category->currentItem();
     ui->actionPut->setEnabled(enabled);
     // Only a positive stock can be taken from; a negative one is never taken further.
-    const int row = ui->tableView_elementsCommon->currentIndex().row();
-    const int quantity = proxyModel->index(row, Catalogue::QuantityColumn).data().toInt();
+    const int quantity = enabled ? current.siblingAtColumn(Catalogue::QuantityColumn).data().toInt() : 0;
     ui->actionTake->setEnabled(enabled && quantity > 0);
 }
 

@@ -1,6 +1,7 @@
 #include "app/errorhandler.h"
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
+#include "app/prompt.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/headerview_master.h"
 #include "catalogue/mastermodel.h"
@@ -14,6 +15,7 @@
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -124,6 +126,9 @@ void MainWindow::listTreeEntry(TreeWidget_Editable *tree, QTreeWidgetItem *entry
                                                    QAbstractItemView::PositionAtCenter);
     }
     updateStatusBar();
+    // The load reset the actions while no row was current; a reload of the
+    // same entry changes no tree's current row, so nothing else would.
+    initMainMenu();
 }
 
 // Qt reports the new current entry on the press and the click on the
@@ -157,25 +162,14 @@ void MainWindow::followRowInTrees(const QAbstractItemModel *model, int row, bool
         ui->treeWidget_location->selectItemById(model->index(row, LocationColumn).data(Qt::EditRole).toInt());
 }
 
-void MainWindow::syncRow(TableView_Master *from, TableView_Master *to, const QModelIndex &current)
-{
-    categoryClickReloads = true;
-    locationClickReloads = true;
-    if (current.isValid()) {
-        followRowInTrees(from->model(), current.row(), true, true);
-        to->selectRowSilently(current.row());
-    }
-    updatePutTakeActions();
-}
-
 void MainWindow::elementsRowChanged(const QModelIndex &current, const QModelIndex &)
 {
-    syncRow(ui->tableView_elementsCommon, ui->tableView_elementsParameters, current);
-}
-
-void MainWindow::elementsParametersRowChanged(const QModelIndex &current, const QModelIndex &)
-{
-    syncRow(ui->tableView_elementsParameters, ui->tableView_elementsCommon, current);
+    // The two tables share their selection: only the trees follow the row.
+    categoryClickReloads = true;
+    locationClickReloads = true;
+    if (current.isValid())
+        followRowInTrees(proxyModel, current.row(), true, true);
+    updatePutTakeActions();
 }
 
 void MainWindow::on_tabWidget_currentChanged(int)
@@ -183,6 +177,12 @@ void MainWindow::on_tabWidget_currentChanged(int)
     // The filter editors were placed while their tab was hidden.
     paramsHeader->adjustPositions();
     paramsHeader->viewport()->update();
+    // The table shown now may have been scrolled elsewhere while the current
+    // row moved in the other one.
+    if (auto *table = ui->tabWidget->currentWidget()->findChild<TableView_Master *>()) {
+        if (table->currentIndex().isValid())
+            table->scrollTo(table->currentIndex(), QAbstractItemView::EnsureVisible);
+    }
 }
 
 void MainWindow::elementsTableHeader_customContextMenuRequested(const QPoint &position)
@@ -241,15 +241,20 @@ void MainWindow::updateSelectedCount(const QItemSelection &, const QItemSelectio
 
 void MainWindow::showDocument(const QString &datasheet)
 {
-    const QString path = FilesAndFolders::fullPath(datasheet, GlobalSettings::defaultFolderDatasheet);
-    if (path.isEmpty())
-        return; // the file is gone: there is nothing to open
+    const QString path = FilesAndFolders::resolve(datasheet, GlobalSettings::defaultFolderDatasheet);
     const QFileInfo file(path);
     if (GlobalSettings::useInternalPdfViewer != 0 &&
         file.suffix().contains(QLatin1String("pdf"), Qt::CaseInsensitive)) {
+        // The viewer says itself when the file is gone, in place of the
+        // document it showed before.
         previewWindow->openFile(file);
         if (!previewWindow->isVisible())
             previewWindow->show();
+        return;
+    }
+    if (!file.exists()) {
+        Prompt::warning(this, tr("Datasheet"),
+                        tr("The file is missing:\n%1").arg(QDir::toNativeSeparators(path)));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -35,8 +35,13 @@ void MainWindow::writeSettings()
     window.mainWindowState = saveState(0);
     window.commonDataGeometry = commonDataGeometry;
     window.commonDataSplitterSizes = commonDataSplitterSizes;
-    window.elementsTableState = ui->tableView_elementsCommon->horizontalHeader()->saveState();
-    window.elementsParametersTableState = ui->tableView_elementsParameters->horizontalHeader()->saveState();
+    // Live headers still holding parameter columns are not saved: they exist
+    // only when the database was lost before the tables could be emptied.
+    window.elementsTableState = databaseLost ? GlobalSettings::elementsTableState
+                                             : ui->tableView_elementsCommon->horizontalHeader()->saveState();
+    window.elementsParametersTableState =
+        databaseLost ? GlobalSettings::elementsParametersTableState
+                     : ui->tableView_elementsParameters->horizontalHeader()->saveState();
     window.searchTableState = ui->tableView_search->horizontalHeader()->saveState();
     window.splitterSizes = ui->splitter_vertical->saveState();
     window.splitter2Sizes = ui->splitter_horizontal->saveState();

@@ -5,10 +5,13 @@
 class QLabel;
 
 // The main window's status bar: how many elements the catalogue holds, how
-// many the tables show and how many are selected. It has no meta-object of its
-// own, so its texts share the translation context of QStatusBar.
+// many the tables show and how many are selected.
 class StatusBar : public QStatusBar
 {
+    // For its own translation context: without it tr() would look its texts
+    // up under QStatusBar, where the translation files do not keep them.
+    Q_OBJECT
+
 public:
     explicit StatusBar(QWidget *parent = nullptr);
 

@@ -25,6 +25,17 @@ bool isPlainIdentifier(const QString &name)
     return identifier.match(name).hasMatch();
 }
 
+// Other tools store a top-level row with "Parent_ID" 0 instead of NULL; no
+// row has ID 0, so both mean the top level.
+QVariant storedParent(const QSqlRecord &record)
+{
+    const QVariant parent = record.value(QStringLiteral("Parent_ID"));
+    bool isNumber = false;
+    if (!parent.isNull() && parent.toLongLong(&isNumber) == 0 && isNumber)
+        return QVariant();
+    return parent;
+}
+
 struct Row
 {
     int id = 0;
@@ -76,7 +87,6 @@ TreeWidget_Editable::TreeWidget_Editable(QWidget *parent) : QTreeWidget(parent)
 {
     auto *delegate = new TreeWidgetDelegate(this);
     setItemDelegate(delegate);
-    connect(delegate, &QAbstractItemDelegate::closeEditor, this, &TreeWidget_Editable::saveItem);
     // The image tooltips follow the mouse without a button pressed.
     viewport()->setMouseTracking(true);
     setStyleSheet(
@@ -107,7 +117,7 @@ bool TreeWidget_Editable::loadTree(const QString &table)
     rows.reserve(model.rowCount());
     for (int i = 0; i < model.rowCount(); ++i) {
         const QSqlRecord record = model.record(i);
-        rows.append({record.value(QStringLiteral("ID")).toInt(), record.value(QStringLiteral("Parent_ID")),
+        rows.append({record.value(QStringLiteral("ID")).toInt(), storedParent(record),
                      record.value(QStringLiteral("Name")).toString(), record.value(QStringLiteral("Image"))});
     }
     const QSet<int> detached = detachedRows(rows);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QTreeWidget>
 #include <QVariant>
@@ -75,7 +76,7 @@ public slots:
     void addSubsection();
     // In-place rename of the current entry.
     void editSection();
-    // Writes the current entry to the table; runs when the editor closes.
+    // Writes the current entry to the table (the image slots use it).
     void saveItem();
     // Lets the user choose an image for the current entry, copies it into the
     // location images folder as the settings say, and stores it.
@@ -91,6 +92,9 @@ signals:
     void imageRemoved();
 
 protected:
+    // Saves the entry whose in-place editor closed, whichever key or click
+    // closed it.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     // Nothing dropped ever creates entries.
@@ -106,6 +110,7 @@ private:
     // The entry a drop at pos moves an entry below; null for the top level.
     QTreeWidgetItem *dropParent(const QPoint &pos) const;
     void startEditing(QTreeWidgetItem *item);
+    void saveEntry(QTreeWidgetItem *item, bool imageChanged);
     void updateEntry(QTreeWidgetItem *item, bool imageChanged);
     void insertEntry(QTreeWidgetItem *item);
     bool copyParentLinks(int parentId, int categoryId);
@@ -113,6 +118,8 @@ private:
     void setImage(QTreeWidgetItem *item, const QVariant &image);
 
     QString m_table;
+    // The entry whose in-place editor is open.
+    QPersistentModelIndex m_editedEntry;
     QMap<int, QTreeWidgetItem *> m_itemsById;
     QTreeWidgetItem *m_rememberedItem = nullptr;
     // The name before an edit, and the image before addImage/removeImage: what

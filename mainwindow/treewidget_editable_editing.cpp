@@ -51,16 +51,35 @@ void TreeWidget_Editable::startEditing(QTreeWidgetItem *item)
     setCurrentItem(item, 0);
     // Editable only while the editor opens, so a double click never opens one.
     item->setFlags(item->flags() | Qt::ItemIsEditable);
+    m_editedEntry = indexFromItem(item);
     editItem(item, 0);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
 }
 
+void TreeWidget_Editable::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab and Shift+Tab confirm the name as Return does. Passed on, they would
+    // make the neighbour current before the entry is saved, and the host would
+    // list the neighbour while a new entry is still unsaved.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
+        hint = QAbstractItemDelegate::NoHint;
+    QTreeWidget::closeEditor(editor, hint);
+    // The editor's text has been committed already (Escape commits nothing).
+    // Whatever is current by now, the entry saved is the one that was edited.
+    const QModelIndex edited = std::exchange(m_editedEntry, QPersistentModelIndex());
+    if (QTreeWidgetItem *item = itemFromIndex(edited))
+        saveEntry(item, false);
+}
+
 void TreeWidget_Editable::saveItem()
 {
-    QTreeWidgetItem *item = currentItem();
     const bool imageChanged = std::exchange(m_imageChanged, false);
-    if (!item)
-        return;
+    if (QTreeWidgetItem *item = currentItem())
+        saveEntry(item, imageChanged);
+}
+
+void TreeWidget_Editable::saveEntry(QTreeWidgetItem *item, bool imageChanged)
+{
     if (item->data(0, IdRole).toInt() != 0)
         updateEntry(item, imageChanged);
     else

@@ -1,9 +1,7 @@
 #include "reference/sqlquerymodel_units.h"
 
-SqlQueryModel_Units::SqlQueryModel_Units(QObject *parent)
-    : SqlQueryModel_Base(parent)
-{
-}
+SqlQueryModel_Units::SqlQueryModel_Units(QObject *parent) : SqlQueryModel_Base(parent)
+{}
 
 int SqlQueryModel_Units::rowCount(const QModelIndex &parent) const
 {

@@ -1,16 +1,16 @@
 #include "viewer/datasheetpreviewwindow.h"
 
 #include "app/globalsettings.h"
+#include "viewer/label_datasheet.h"
 #include "viewer/mupdf.h"
 #include "viewer/scrollarea_datasheet.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
-#include <QImageReader>
+#include <QGuiApplication>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
@@ -23,7 +23,8 @@ DatasheetPreviewWindow::DatasheetPreviewWindow(QWidget *parent) : QMainWindow(pa
     m_scrollArea = new ScrollArea_Datasheet(this);
     setCentralWidget(m_scrollArea);
 
-    QToolBar *toolBar = addToolBar(tr("Tool bar"));
+    m_toolBar = addToolBar(tr("Tool bar"));
+    QToolBar *toolBar = m_toolBar;
     toolBar->setObjectName(QStringLiteral("myToolBar"));
     toolBar->setIconSize(QSize(24, 24));
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -65,78 +66,65 @@ DatasheetPreviewWindow::DatasheetPreviewWindow(QWidget *parent) : QMainWindow(pa
     connect(m_scrollArea, &ScrollArea_Datasheet::previousPagePressed, this,
             &DatasheetPreviewWindow::previousPage_triggired);
 
-    m_picture = new QLabel(this);
+    // What the user typed but did not confirm with Return goes when the
+    // field loses the focus: it must show the page on display.
+    m_pageField->installEventFilter(this);
+
+    m_picture = new Label_Datasheet(this);
     m_picture->setObjectName(QStringLiteral("picture"));
     m_picture->setMouseTracking(true);
-    m_picture->setAlignment(Qt::AlignCenter);
     m_scrollArea->setContentWidget(m_picture);
+    // Queued: the failure is found while the picture paints.
+    connect(
+        m_picture, &Label_Datasheet::renderFailed, this,
+        [this] {
+            // By now the user may have turned to another page.
+            if (m_picture->pageFailed())
+                showPageFailure();
+        },
+        Qt::QueuedConnection);
 }
 
 DatasheetPreviewWindow::~DatasheetPreviewWindow() = default;
 
-void DatasheetPreviewWindow::openFile(const QFileInfo &file)
-{
-    // Substring tests: a suffix such as "svgz" still reaches the image
-    // reader, which tells the format from the content.
-    const QString suffix = file.suffix().toLower();
-    if (suffix.contains(QLatin1String("pdf"))) {
-        loadPdf(file.filePath());
-        return;
-    }
-    for (const char *imageSuffix : {"png", "jpg", "jpeg", "bmp", "gif", "svg"}) {
-        if (suffix.contains(QLatin1String(imageSuffix))) {
-            loadImage(file.filePath());
-            return;
-        }
-    }
-}
-
 void DatasheetPreviewWindow::setVisible(bool visible)
 {
-    if (visible && !isVisible() && !GlobalSettings::previewGeometry.isEmpty())
-        restoreGeometry(GlobalSettings::previewGeometry);
-    else if (!visible && isVisible())
+    if (visible && !isVisible()) {
+        const bool restored =
+            !GlobalSettings::previewGeometry.isEmpty() && restoreGeometry(GlobalSettings::previewGeometry);
+        // Nothing saved and nobody sized the window: its layout's minimum
+        // would show a thumbnail of a page.
+        if (!restored && !testAttribute(Qt::WA_Resized))
+            placeForAPage();
+    } else if (!visible && isVisible()) {
         GlobalSettings::previewGeometry = saveGeometry();
+    }
     QMainWindow::setVisible(visible);
 }
 
-bool DatasheetPreviewWindow::loadPdf(const QString &filePath)
+// Most of the screen's height, and as wide as a portrait page below the tool
+// bar needs, centred on the screen of the window that opened the viewer.
+void DatasheetPreviewWindow::placeForAPage()
 {
-    closeDocument();
-    std::unique_ptr<MuPDF::Document> document(MuPDF::loadDocument(filePath));
-    // A document without a page to show is as unreadable as a damaged one.
-    const int count = document ? document->numPages() : -1;
-    if (count < 1) {
-        showFailure(tr("Can't open the file\n%1").arg(QDir::toNativeSeparators(filePath)));
-        return false;
-    }
-    m_document = std::move(document);
-    setPageCount(count);
-    showPage(0);
-    updateNavigation();
-    return true;
-}
-
-bool DatasheetPreviewWindow::loadImage(const QString &filePath)
-{
-    closeDocument();
-    QImageReader reader(filePath);
-    // Applies the orientation a photo records, as any image viewer does.
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        showFailure(tr("Can't open the file\n%1").arg(QDir::toNativeSeparators(filePath)));
-        return false;
-    }
-    m_picture->setPixmap(QPixmap::fromImage(image));
-    m_picture->resize(m_picture->sizeHint());
-    setPageCount(1);
-    updateNavigation();
-    return true;
+    QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // Room is left for the title bar, which the geometry does not include.
+    const int height = available.height() * 9 / 10;
+    const int pageHeight = height - m_toolBar->sizeHint().height();
+    const int width = std::min(available.width(),
+                               std::max(minimumSizeHint().width(), int(pageHeight / std::sqrt(2.0)) + 4));
+    resize(width, height);
+    move(available.center() - rect().center());
 }
 
 void DatasheetPreviewWindow::closeDocument()
 {
+    // The picture lets go of the page before the page goes.
+    m_picture->showMessage(QString());
     m_page.reset();
     m_document.reset();
 }
@@ -144,9 +132,8 @@ void DatasheetPreviewWindow::closeDocument()
 // Nothing of the previous file may stay on screen as if it were this one.
 void DatasheetPreviewWindow::showFailure(const QString &text)
 {
-    m_picture->clear();
-    m_picture->setText(text);
-    m_picture->resize(m_picture->sizeHint());
+    closeDocument();
+    m_picture->showMessage(text);
     setPageCount(0);
     updateNavigation();
 }
@@ -164,38 +151,29 @@ void DatasheetPreviewWindow::showPage(int index)
 {
     if (!m_document)
         return;
-    m_page.reset();
-    m_page.reset(m_document->page(index));
-    if (m_page) {
-        renderPage();
-    } else {
-        m_picture->clear();
-        m_picture->setText(tr("Can't show page %1").arg(index + 1));
-        m_picture->resize(m_picture->sizeHint());
+    std::unique_ptr<MuPDF::Page> page(m_document->page(index));
+    if (!page) {
+        showPageFailure();
+        return;
     }
+    // The new page takes the old one's place in the picture before the old
+    // one goes: the picture keeps its size and the view its place on the page.
+    std::swap(m_page, page);
+    renderPage();
+}
+
+// The document stays open: the other pages may well show.
+void DatasheetPreviewWindow::showPageFailure()
+{
+    m_picture->showMessage(tr("Can't show page %1").arg(m_currentPage + 1));
+    m_page.reset();
 }
 
 void DatasheetPreviewWindow::renderPage()
 {
-    if (!m_page)
-        return;
     const double fitted = fittedScale();
-    if (fitted <= 0.0)
-        return;
-    // Rendered at the screen's own resolution, so the text stays sharp on a
-    // scaled display.
-    const qreal pixelRatio = devicePixelRatioF();
-    const auto scale = float(fitted * m_zoomFactor * pixelRatio);
-    const QImage image = m_page->renderImage(scale, scale, 0.0f);
-    if (image.isNull()) {
-        m_picture->clear();
-        m_picture->setText(tr("Can't show page %1").arg(m_currentPage + 1));
-    } else {
-        QPixmap pixmap = QPixmap::fromImage(image);
-        pixmap.setDevicePixelRatio(pixelRatio);
-        m_picture->setPixmap(pixmap);
-    }
-    m_picture->resize(m_picture->sizeHint());
+    if (fitted > 0.0)
+        m_picture->showPage(m_page.get(), fitted * m_zoomFactor);
 }
 
 // The scale at which the whole page fits the viewport without scroll bars;
@@ -249,8 +227,7 @@ void DatasheetPreviewWindow::zoomOut_triggered()
     if (!m_document || m_zoomFactor <= minimumZoom)
         return;
     const double tenths = std::ceil(m_zoomFactor * 10.0 - 1e-6) - 1.0;
-    m_zoomFactor = std::max(minimumZoom, tenths / 10.0);
-    renderPage();
+    zoomTo(std::max(minimumZoom, tenths / 10.0));
 }
 
 void DatasheetPreviewWindow::zoomIn_triggered()
@@ -258,8 +235,30 @@ void DatasheetPreviewWindow::zoomIn_triggered()
     if (!m_document || m_zoomFactor >= maximumZoom)
         return;
     const double tenths = std::floor(m_zoomFactor * 10.0 + 1e-6) + 1.0;
-    m_zoomFactor = std::min(maximumZoom, tenths / 10.0);
+    zoomTo(std::min(maximumZoom, tenths / 10.0));
+}
+
+// Zooms about the middle of the view, so the part of the page the user was
+// reading stays in front of them.
+void DatasheetPreviewWindow::zoomTo(double factor)
+{
+    QScrollBar *horizontal = m_scrollArea->horizontalScrollBar();
+    QScrollBar *vertical = m_scrollArea->verticalScrollBar();
+    const QSize view = m_scrollArea->viewport()->size();
+    const QSize before = m_picture->size();
+    // A page smaller than the view is centred in it.
+    auto centre = [](int value, int viewLength, int length) {
+        return length > viewLength ? (value + viewLength / 2.0) / length : 0.5;
+    };
+    const double x = centre(horizontal->value(), view.width(), before.width());
+    const double y = centre(vertical->value(), view.height(), before.height());
+    m_zoomFactor = factor;
     renderPage();
+    // Scroll bars may have come or gone with the new size.
+    const QSize after = m_picture->size();
+    const QSize viewAfter = m_scrollArea->viewport()->size();
+    horizontal->setValue(qRound(x * after.width() - viewAfter.width() / 2.0));
+    vertical->setValue(qRound(y * after.height() - viewAfter.height() / 2.0));
 }
 
 void DatasheetPreviewWindow::previousPage_triggired()
@@ -283,7 +282,7 @@ void DatasheetPreviewWindow::nextPage_triggired()
 void DatasheetPreviewWindow::setPage()
 {
     // The validator lets only 1 to the page count through.
-    const int number = m_pageField->text().toInt();
+    const int number = locale().toInt(m_pageField->text());
     if (number < 1 || number > m_pageCount)
         return;
     m_currentPage = number - 1;
@@ -299,9 +298,18 @@ void DatasheetPreviewWindow::updateNavigation()
     m_nextPage->setEnabled(m_currentPage + 1 < m_pageCount);
 }
 
+bool DatasheetPreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pageField && event->type() == QEvent::FocusOut)
+        m_pageField->setText(QString::number(m_pageCount > 0 ? m_currentPage + 1 : 0));
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void DatasheetPreviewWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    // Only sizes change here; the picture renders once, at the next paint,
+    // however many resizes come before it.
     if (m_page) {
         renderPage();
         m_scrollArea->verticalScrollBar()->setValue(0);

@@ -8,6 +8,8 @@ class QFileInfo;
 class QIntValidator;
 class QLabel;
 class QLineEdit;
+class QToolBar;
+class Label_Datasheet;
 class ScrollArea_Datasheet;
 
 namespace MuPDF {
@@ -28,7 +30,9 @@ public:
     ~DatasheetPreviewWindow() override;
 
     // Shows a PDF or an image, chosen by the file's suffix; any other file is
-    // ignored. A file that cannot be read leaves the window empty with a note.
+    // ignored. A file that is missing or cannot be read, a PDF whose password
+    // the user does not give, and an image too large to show leave the
+    // window empty with a note saying why.
     void openFile(const QFileInfo &file);
 
     // Restores the saved geometry before showing and saves it before hiding,
@@ -45,6 +49,7 @@ signals:
     void widgetClosed();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -59,7 +64,9 @@ private slots:
 
 private:
     bool loadPdf(const QString &filePath);
+    bool unlock(MuPDF::Document &document, const QString &filePath);
     bool loadImage(const QString &filePath);
+    void placeForAPage();
     void closeDocument();
     void showFailure(const QString &text);
     void setPageCount(int count);
@@ -67,15 +74,18 @@ private:
     void renderPage();
     double fittedScale() const;
     void fit(double scale);
+    void zoomTo(double factor);
+    void showPageFailure();
     void updateNavigation();
 
+    QToolBar *m_toolBar = nullptr;
     QAction *m_previousPage = nullptr;
     QAction *m_nextPage = nullptr;
     QLineEdit *m_pageField = nullptr;
     QIntValidator *m_pageValidator = nullptr;
     QLabel *m_pageCountLabel = nullptr;
     ScrollArea_Datasheet *m_scrollArea = nullptr;
-    QLabel *m_picture = nullptr;
+    Label_Datasheet *m_picture = nullptr;
 
     // The page is released before the document that made it.
     std::unique_ptr<MuPDF::Document> m_document;

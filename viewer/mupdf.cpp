@@ -35,6 +35,8 @@ public:
     explicit PagePrivate(DocumentPrivate *owner) : owner(owner), context(owner->context) {}
     // Drops the page's MuPDF objects, once; the record then owns nothing.
     void release();
+    // The display list replayed under matrix into the pixel box, on white.
+    QImage render(const fz_matrix &matrix, const fz_irect &box) const;
 
     DocumentPrivate *owner;
     fz_context *context;
@@ -159,6 +161,52 @@ Document::~Document()
     delete d;
 }
 
+bool Document::needsPassword() const
+{
+    int needs = 0;
+    fz_var(needs);
+    fz_try(d->context)
+    {
+        needs = fz_needs_password(d->context, d->document);
+    }
+    fz_catch(d->context)
+    {
+        // A document whose encryption cannot even be read opens no better
+        // with a password; its pages fail as with any damaged file.
+        needs = 0;
+    }
+    return needs != 0;
+}
+
+bool Document::authenticate(const QString &password)
+{
+    // Newer encryption takes the password as UTF-8; older files hold it in a
+    // one-byte encoding, usually that of the system that wrote them, and
+    // PDFDocEncoding agrees with Latin-1 for most letters.
+    QList<QByteArray> candidates{password.toUtf8()};
+    const QByteArray local = password.toLocal8Bit();
+    if (!candidates.contains(local) && QString::fromLocal8Bit(local) == password)
+        candidates << local;
+    const QByteArray latin1 = password.toLatin1();
+    if (!candidates.contains(latin1) && QString::fromLatin1(latin1) == password)
+        candidates << latin1;
+    for (const QByteArray &bytes : std::as_const(candidates)) {
+        int accepted = 0;
+        fz_var(accepted);
+        fz_try(d->context)
+        {
+            accepted = fz_authenticate_password(d->context, d->document, bytes.constData());
+        }
+        fz_catch(d->context)
+        {
+            accepted = 0;
+        }
+        if (accepted)
+            return true;
+    }
+    return false;
+}
+
 int Document::numPages() const
 {
     int count = -1;
@@ -245,12 +293,41 @@ QImage Page::renderImage(float scaleX, float scaleY, float rotation) const
 {
     if (!d->page || !(scaleX > 0.0f) || !(scaleY > 0.0f))
         return {};
-    fz_context *ctx = d->context;
     fz_matrix matrix = renderMatrix(scaleX, scaleY, rotation);
     const fz_irect box =
-        cappedBox(fz_bound_display_list(ctx, d->displayList), matrix, scaleX, scaleY, rotation);
+        cappedBox(fz_bound_display_list(d->context, d->displayList), matrix, scaleX, scaleY, rotation);
+    return d->render(matrix, box);
+}
+
+QSize Page::imageSize(float scale) const
+{
+    if (!d->page || !(scale > 0.0f))
+        return {};
+    const fz_irect box = fz_round_rect(fz_transform_rect(fz_bound_display_list(d->context, d->displayList),
+                                                         renderMatrix(scale, scale, 0.0f)));
+    return QSize(fz_irect_width(box), fz_irect_height(box));
+}
+
+QImage Page::renderArea(float scale, const QRect &area) const
+{
+    if (!d->page || !(scale > 0.0f) || area.isEmpty() ||
+        qint64(area.width()) * area.height() > maxImagePixels)
+        return {};
+    const fz_matrix matrix = renderMatrix(scale, scale, 0.0f);
+    const fz_irect page =
+        fz_round_rect(fz_transform_rect(fz_bound_display_list(d->context, d->displayList), matrix));
+    // The image's pixel (0, 0) is the page box's top-left corner, which need
+    // not lie at the origin of MuPDF's device space.
+    const fz_irect wanted = {page.x0 + area.left(), page.y0 + area.top(), page.x0 + area.right() + 1,
+                             page.y0 + area.bottom() + 1};
+    return d->render(matrix, fz_intersect_irect(page, wanted));
+}
+
+QImage PagePrivate::render(const fz_matrix &matrix, const fz_irect &box) const
+{
     if (fz_is_empty_irect(box))
         return {};
+    fz_context *ctx = context;
 
     // Allocated before the MuPDF calls, and checked: a failed allocation gives
     // a null image, never a crash.
@@ -269,9 +346,9 @@ QImage Page::renderImage(float scaleX, float scaleY, float rotation) const
         pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 1);
         fz_clear_pixmap_with_value(ctx, pixmap, 255);
         // The draw device gets the identity: the matrix is applied once, when
-        // the list is replayed.
+        // the list is replayed. Only what falls inside the box is drawn.
         device = fz_new_draw_device(ctx, fz_identity, pixmap);
-        fz_run_display_list(ctx, d->displayList, device, matrix, fz_rect_from_irect(box), nullptr);
+        fz_run_display_list(ctx, displayList, device, matrix, fz_rect_from_irect(box), nullptr);
         fz_close_device(ctx, device);
         rendered = true;
     }

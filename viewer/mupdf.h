@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 
@@ -31,6 +32,15 @@ public:
     // same proportions. Null when MuPDF fails or the memory is not available.
     QImage renderImage(float scaleX = 1.0f, float scaleY = 1.0f, float rotation = 0.0f) const;
 
+    // The size in pixels of the whole page rendered at scale, unrotated.
+    QSize imageSize(float scale) const;
+    // Only the part `area` of the page rendered at scale: area is in the
+    // pixels of the whole page's image (see imageSize), clipped to it. Lets a
+    // viewer render what it shows at any zoom without the whole page in
+    // memory. Null outside the page, when MuPDF fails or when the area exceeds
+    // maxImagePixels.
+    QImage renderArea(float scale, const QRect &area) const;
+
     // A4 at 600 dpi fits below both limits; zoom 10 on a large screen does not.
     static constexpr int maxImageSide = 16384;
     static constexpr qint64 maxImagePixels = 40 * 1000 * 1000;
@@ -49,6 +59,13 @@ class Document
 {
 public:
     ~Document();
+
+    // Whether the document is encrypted with a user password that must be
+    // given before its pages can be read. A document protected only by an
+    // owner password (against printing or copying) needs none.
+    bool needsPassword() const;
+    // Tries the password; true when it opens the document (or none is needed).
+    bool authenticate(const QString &password);
 
     // The number of pages, or -1 when MuPDF cannot count them.
     int numPages() const;

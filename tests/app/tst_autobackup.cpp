@@ -6,6 +6,7 @@
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
+#include "tests/support/writeprotection.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -154,14 +155,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("databaseGone");
-        QTest::newRow("target cannot be written") << "blocked" << false;
-        QTest::newRow("database cannot be read") << "fresh" << true;
+        QTest::addColumn<QString>("reason"); // the system's words in Error.log
+        QTest::newRow("target cannot be written") << "blocked" << false << "Is a directory";
+        QTest::newRow("database cannot be read") << "fresh" << true << "unable to open database file";
     }
 
     void failedBackupLeavesNoArchive()
     {
         QFETCH(QString, name);
         QFETCH(bool, databaseGone);
+        QFETCH(QString, reason);
         CatalogueFixture c;
         const QString folder = backupFolder(c);
         QVERIFY(QDir().mkpath(folder + "/blocked.zip"));
@@ -178,7 +181,60 @@ private slots:
 
         QCOMPARE(entries(folder), before);
         QCOMPARE(readFile(folder + "/old.zip"), QByteArray("older archive"));
-        QVERIFY(QString::fromUtf8(readFile("Error.log")).contains("AutoBackup::createBackup()"));
+        const QString log = QString::fromUtf8(readFile("Error.log"));
+        QVERIFY(log.contains("AutoBackup::createBackup()"));
+        QVERIFY2(log.contains(reason), qPrintable(log));
+    }
+
+    // A backup stopped half-way (the program killed) leaves its snapshot and
+    // unfinished archive; the next check removes them, due or not.
+    void leftoversOfAStoppedBackupGo_data()
+    {
+        QTest::addColumn<int>("newestAge");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("no backup due") << 1 << QStringList("old.zip");
+        QTest::newRow("backup due") << 7 << QStringList({"old.zip", automaticName()});
+    }
+
+    void leftoversOfAStoppedBackupGo()
+    {
+        QFETCH(int, newestAge);
+        QFETCH(QStringList, after);
+        CatalogueFixture c;
+        const QString folder = backupFolder(c);
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + "/old.zip", "old", newestAge);
+        writeFile(folder + "/~trelvik-backup-0f3a.sqlite", "snapshot", newestAge);
+        writeFile(folder + "/~trelvik-backup-0f3a.zip.part", "half an archive", newestAge);
+        // The lock of the stopped program: its process is gone.
+        writeFile(folder + "/~trelvik-backup.lock",
+                  "2147483000\ntrelvik\n" + QSysInfo::machineHostName().toUtf8() + "\n", newestAge);
+
+        ScriptedPrompts prompts;
+        QVERIFY(AutoBackup(QString()).checkBackup());
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(entries(folder), after);
+    }
+
+    // The snapshot is taken in the backup folder: a temporary folder without
+    // room (here: one that takes no files) does not matter.
+    void backupNeedsNoRoomInTheTemporaryFolder()
+    {
+        CatalogueFixture c;
+        c.fillSample();
+        const QString temporary = c.folders().path("tmp");
+        QVERIFY(QDir().mkpath(temporary));
+        WriteProtection protection(temporary);
+        if (!protection.isActive())
+            QSKIP("Write protection does not bind here (root without an immutable flag).");
+        const QByteArray previous = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporary.toUtf8());
+        ScriptedPrompts prompts;
+        const bool made = AutoBackup("mine").checkBackup();
+        qputenv("TMPDIR", previous);
+        QVERIFY(made);
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(entries(backupFolder(c)), QStringList("mine.zip"));
     }
 
     void nameOutsideTheFolderIsRefused_data()

@@ -1,8 +1,11 @@
+#include "app/catalogueschema.h"
 #include "app/databaseupgrader.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
+#include <QFile>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -85,6 +88,15 @@ QStringList withUnitTexts()
                "INSERT INTO Parameters (ID, Element_ID, ParamID_UnitID, Parameter_3, Parameter_7) "
                "VALUES (4, 1, 'p3=u1;', 1000, 0.25), (6, 2, NULL, NULL, 0.5)",
            };
+}
+
+const QString oldUnits =
+    "CREATE TABLE Units (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT, Pointer_ID INTEGER)";
+
+QString errorLog()
+{
+    QFile log("Error.log");
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 QStringList columnNames(CatalogueFixture &c, const QString &table)
@@ -200,10 +212,6 @@ private slots:
         QTest::newRow("leftover Parameters_backup")
             << oldForm() + QStringList("CREATE TABLE Parameters_backup (x)") << "upgradeParamsTable()"
             << "DROP TABLE Parameters_backup";
-        // A name that would close the brackets around it is never written into a statement.
-        QTest::newRow("unsafe column name")
-            << oldForm() + QStringList("ALTER TABLE Parameters ADD COLUMN \"Parameter_9] REAL, x\" REAL")
-            << "Unexpected column name" << QString();
     }
 
     void failedConversionKeepsTheOldTables()
@@ -237,6 +245,78 @@ private slots:
             QCOMPARE(links(c, "Category_Pointers", "Pointer_ID"), QStringList({"1:7", "2:3", "1:3", "2:7"}));
             QVERIFY(c.db().tables().contains("Units_Pointers"));
         }
+    }
+
+    // Every category load names the value column of each of its parameters.
+    void everyDefinitionHasItsValueColumn_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QVariantList>("values"); // Parameter_3:Parameter_7 per element
+        QTest::newRow("old form without Parameters")
+            << oldBaseTables() + QStringList(oldUnits) << QVariantList{"-:-", "-:-"};
+        QTest::newRow("old form, a value column missing")
+            << oldBaseTables() +
+                   QStringList{oldUnits,
+                               "CREATE TABLE Parameters (ID INTEGER PRIMARY KEY, Element_ID INTEGER, "
+                               "Parameter_3 REAL)",
+                               "INSERT INTO Parameters (Element_ID, Parameter_3) VALUES (1, 1000), (2, 5)"}
+            << QVariantList{"1000.0:-", "5.0:-"};
+        QTest::newRow("current form, a value column missing")
+            << CatalogueSchema::statements() +
+                   QStringList{
+                       "INSERT INTO Pointers (ID, Column_Name) VALUES (3, 'Resistance'), (7, 'Power')",
+                       "INSERT INTO elements (ID, Name) VALUES (1, 'R1'), (2, 'C1')",
+                       "INSERT INTO Parameters (Element_ID) VALUES (1), (2)",
+                       "ALTER TABLE Parameters ADD COLUMN Parameter_3 REAL",
+                       "UPDATE Parameters SET Parameter_3 = 1000 WHERE Element_ID = 1",
+                       "UPDATE Parameters SET Parameter_3 = 5 WHERE Element_ID = 2"}
+            << QVariantList{"1000.0:-", "5.0:-"};
+    }
+
+    void everyDefinitionHasItsValueColumn()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QVariantList, values);
+        CatalogueFixture c(statements);
+        QVERIFY(c.isOpen());
+        ScriptedPrompts prompts;
+        QVERIFY(DatabaseUpgrader().upgrade());
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(
+            c.column(
+                "SELECT IFNULL([Parameters].[Parameter_3], '-') || ':' || IFNULL([Parameters].[Parameter_7], "
+                "'-') FROM elements INNER JOIN Parameters ON Parameters.Element_ID = elements.ID "
+                "ORDER BY elements.ID"),
+            values);
+        QCOMPARE(c.db().record("Parameters").field("Parameter_7").type(), QVariant::Double);
+    }
+
+    // Values the conversion cannot give to a parameter are never dropped.
+    void unplacedValueColumnsAreKeptAndLogged_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("not named after a definition") << "Resistance";
+        QTest::newRow("no such definition") << "Parameter_5";
+        // Written into the statements quoted, so it stays one name.
+        QTest::newRow("name that would close its brackets") << "Parameter_9] REAL, x";
+    }
+
+    void unplacedValueColumnsAreKeptAndLogged()
+    {
+        QFETCH(QString, column);
+        const QString quoted = '"' + column + '"';
+        CatalogueFixture c(oldForm() +
+                           QStringList{"ALTER TABLE Parameters ADD COLUMN " + quoted + " TEXT",
+                                       "UPDATE Parameters SET " + quoted + " = 'kept 0042' WHERE ID = 4"});
+        QVERIFY(c.isOpen());
+        ScriptedPrompts prompts;
+        QVERIFY(DatabaseUpgrader().upgrade());
+        VERIFY_PROMPTS(prompts);
+        QVERIFY(columnNames(c, "Parameters").contains(column));
+        QCOMPARE(c.scalar("SELECT " + quoted + " FROM Parameters WHERE ID = 4").toString(),
+                 QStringLiteral("kept 0042"));
+        QCOMPARE(c.scalar("SELECT Parameter_3 FROM Parameters WHERE ID = 4").toDouble(), 1000.0);
+        QVERIFY2(errorLog().contains("\"" + column + "\" of \"Parameters\""), qPrintable(errorLog()));
     }
 
     void elementWithoutParametersRowGetsOne()

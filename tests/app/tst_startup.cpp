@@ -3,13 +3,60 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolders.h"
 #include "tests/support/testmain.h"
+#include "tests/support/writeprotection.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// The bytes of an SQLite file made by these statements.
+QByteArray sqliteFile(const QStringList &statements)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("made.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "made");
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery query(db);
+        for (const QString &statement : statements)
+            query.exec(statement);
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("made");
+    return readFile(path);
+}
+
+QByteArray truncatedCatalogue()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("whole.sqlite");
+    CatalogueSchema::createCatalogue(path);
+    const QByteArray whole = readFile(path);
+    return whole.left(whole.size() / 2);
+}
+
+} // namespace
 
 class TestStartup : public QObject
 {
@@ -22,18 +69,99 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("code");
-        QTest::newRow("default") << "trelvik_ru.qm" << "ru";
-        QTest::newRow("no underscore") << "english.qm" << "english";
-        QTest::newRow("no dot") << "trelvik_ru" << "";
-        QTest::newRow("first underscore only") << "trelvik_pt_BR.qm" << "pt_BR";
-        QTest::newRow("last dot only") << "trelvik.v2_de.qm" << "de";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("default") << "trelvik_ru.qm"
+                                 << "ru";
+        QTest::newRow("no underscore") << "english.qm"
+                                       << "english";
+        QTest::newRow("no dot") << "trelvik_ru"
+                                << "";
+        QTest::newRow("first underscore only") << "trelvik_pt_BR.qm"
+                                               << "pt_BR";
+        QTest::newRow("last dot only") << "trelvik.v2_de.qm"
+                                       << "de";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void languageCode()
     {
         QFETCH(QString, language);
         QFETCH(QString, code);
         QCOMPARE(::languageCode(language), code);
+    }
+
+    // Whatever the file holds, nothing is written into it unless it is a catalogue.
+    void refusedFileIsLeftAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QByteArray random(20 * 1024, Qt::Uninitialized);
+        QRandomGenerator generator(17);
+        for (char &byte : random)
+            byte = char(generator.bounded(256));
+        QTest::newRow("zero bytes") << QByteArray() << "is empty";
+        QTest::newRow("random bytes") << random << "is not an SQLite database";
+        QTest::newRow("truncated catalogue") << truncatedCatalogue() << "is incomplete";
+        QTest::newRow("foreign SQLite file")
+            << sqliteFile({"CREATE TABLE notes (ID INTEGER PRIMARY KEY, Text TEXT)",
+                           "INSERT INTO notes VALUES (1, 'x')"})
+            << "has no table \"elements\"";
+        QTest::newRow("elements without Datasheet")
+            << sqliteFile({"CREATE TABLE elements (ID INTEGER PRIMARY KEY, Name TEXT)"}) << "has no column";
+    }
+
+    void refusedFileIsLeftAsItWas()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        TempFolders folders;
+        QVERIFY(writeFile(folders.databasePath(), content));
+        const QString message = expectFailedStart(folders);
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY2(message.contains(QDir::toNativeSeparators(folders.databasePath())), qPrintable(message));
+        QCOMPARE(readFile(folders.databasePath()), content);
+        QCOMPARE(QDir(folders.programDir() + "/Base").entryList(QDir::Files | QDir::Hidden),
+                 QStringList("store.sqlite"));
+    }
+
+    void catalogueThatCannotBeWrittenIsRefused_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file") << false << "the file is read-only";
+        QTest::newRow("read-only folder") << true << "create its journal file";
+    }
+
+    void catalogueThatCannotBeWrittenIsRefused()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, reason);
+        TempFolders folders;
+        QVERIFY(CatalogueSchema::createCatalogue(folders.databasePath()));
+        const QByteArray before = readFile(folders.databasePath());
+        WriteProtection protection(folder ? folders.programDir() + "/Base" : folders.databasePath());
+        if (!protection.isActive())
+            QSKIP("Write protection does not bind here (root without an immutable flag).");
+        const QString message = expectFailedStart(folders);
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QCOMPARE(readFile(folders.databasePath()), before);
+    }
+
+    void catalogueLockedByAnotherProgramIsNamed()
+    {
+        TempFolders folders;
+        QVERIFY(CatalogueSchema::createCatalogue(folders.databasePath()));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(folders.databasePath());
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            const QString message = expectFailedStart(folders);
+            QVERIFY2(message.contains("in use by another program"), qPrintable(message));
+            QVERIFY(lock.exec("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other");
     }
 
     void missingBaseFolderEndsWithoutWindow()
@@ -79,7 +207,8 @@ private slots:
     }
 
 private:
-    void expectFailedStart(TempFolders &folders)
+    // Returns the text of the first box, the one that says why.
+    QString expectFailedStart(TempFolders &folders)
     {
         ScriptedPrompts prompts;
         prompts.expectMessage(QMessageBox::Critical, QString());
@@ -87,14 +216,20 @@ private:
         bool windowBuilt = false;
         const int code = runApplication(*qApp, [&] {
             windowBuilt = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit); // a wrong start must not hang
             return std::make_unique<QWidget>();
         });
-        QCOMPARE(code, failedStartExitCode);
-        QCOMPARE(code, 1);
-        QVERIFY(!windowBuilt);
-        VERIFY_PROMPTS(prompts);
-        QCOMPARE(prompts.messages().at(1).title, QStringLiteral("Error!"));
-        QVERIFY(!QDir(folders.programDir() + "/Preview").exists());
+        [&] {
+            QCOMPARE(code, failedStartExitCode);
+            QCOMPARE(code, 1);
+        }();
+        [&] {
+            QVERIFY(!windowBuilt);
+            VERIFY_PROMPTS(prompts);
+            QCOMPARE(prompts.messages().at(1).title, QStringLiteral("Error!"));
+            QVERIFY(!QDir(folders.programDir() + "/Preview").exists());
+        }();
+        return prompts.messages().value(0).text;
     }
 };
 

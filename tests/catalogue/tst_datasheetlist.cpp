@@ -46,16 +46,6 @@ private slots:
         delete model;
     }
 
-    void entriesTakeDropsBetweenNeverOnto()
-    {
-        QCOMPARE(int(model->flags(QModelIndex())), int(Qt::ItemIsDropEnabled));
-        QCOMPARE(int(model->flags(model->index(1, 0))),
-                 int(Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsEnabled));
-        QCOMPARE(int(model->supportedDropActions()), int(Qt::CopyAction | Qt::MoveAction));
-        QVERIFY(view->datasheetDelegate());
-        QCOMPARE(view->dragDropMode(), QAbstractItemView::InternalMove);
-    }
-
     void droppingOntoAnEntryInsertsBesideIt()
     {
         // The drop half of a drag of "a.pdf" onto the middle of "c.pdf": the

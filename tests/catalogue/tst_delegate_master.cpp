@@ -1,3 +1,4 @@
+#include "app/decimaltext.h"
 #include "app/globalsettings.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/delegate_master.h"
@@ -9,17 +10,20 @@
 #include "catalogue/tableview_master.h"
 #include "mainwindow/treewidget_editable.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/localescope.h"
 #include "tests/support/testmain.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlRelation>
 #include <QStandardItemModel>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 class TestDelegateMaster : public QObject
 {
@@ -76,6 +80,39 @@ private:
         QHelpEvent event(QEvent::ToolTip, local, t.view.viewport()->mapToGlobal(local));
         QApplication::sendEvent(t.view.viewport(), &event);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+
+    // The first element's resistance, as the sample stores it unless a test changes it.
+    void setResistance(const QVariant &value, const QVariant &unit)
+    {
+        QVERIFY(c.exec(
+            QStringLiteral("UPDATE Parameters SET Parameter_%1 = ?, ParamID_UnitID = ? WHERE Element_ID = ?")
+                .arg(c.parResistance),
+            {value,
+             unit.isNull() ? QVariant()
+                           : QVariant(QStringLiteral("p%1=u%2;").arg(c.parResistance).arg(unit.toInt())),
+             c.elements[0]}));
+    }
+    QVariant storedResistance()
+    {
+        return c.scalar(
+            QStringLiteral("SELECT Parameter_%1 FROM Parameters WHERE Element_ID = ?").arg(c.parResistance),
+            {c.elements[0]});
+    }
+    QString storedUnits()
+    {
+        return c.scalar("SELECT ParamID_UnitID FROM Parameters WHERE Element_ID = ?", {c.elements[0]})
+            .toString();
+    }
+
+    // Opens the editor of the first element's resistance, as a double-click does.
+    DoubleSpinBox_Nullable *editResistance(Table &t)
+    {
+        const QModelIndex cell = t.proxy.index(viewRow(t, c.elements[0]), Catalogue::FirstParameterColumn);
+        t.view.setCurrentIndex(cell);
+        t.view.edit(cell);
+        auto *editor = t.view.findChild<ParameterEditor *>();
+        return editor ? editor->findChild<DoubleSpinBox_Nullable *>() : nullptr;
     }
 
 private slots:
@@ -158,6 +195,100 @@ private slots:
         QTRY_VERIFY(!t.view.findChild<ParameterEditor *>());
         QCOMPARE(c.scalar(QStringLiteral("SELECT Parameter_%1 FROM Parameters WHERE Element_ID = ?").arg(c.parPower),
                           {c.elements[1]}).toDouble(), 0.0004);
+    }
+
+    // Each row: how the edit of a parameter cell ends, and the value then stored.
+    void anEditorCommitsLikeEveryItemEditor_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<double>("stored");
+        // The value field is the editor's focus proxy: its focus loss once
+        // never reached the delegate, and the typed value was lost.
+        QTest::newRow("focus moves to another widget") << "focus" << 63.0;
+        QTest::newRow("Return") << "return" << 63.0;
+        QTest::newRow("Escape cancels") << "escape" << 4.7;
+    }
+    void anEditorCommitsLikeEveryItemEditor()
+    {
+        QFETCH(QString, ending);
+        QFETCH(double, stored);
+        setResistance(4.7, c.unitKiloOhm);
+        QWidget window; // outlives the table, whose view it holds
+        Table t;
+        build(t, {c.catSmdResistors});
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(&t.view);
+        auto *other = new QLineEdit(&window);
+        layout->addWidget(other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        DoubleSpinBox_Nullable *field = editResistance(t);
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("63"));
+        if (ending == QLatin1String("focus"))
+            QTest::mouseClick(other, Qt::LeftButton);
+        else
+            QTest::keyClick(field, ending == QLatin1String("return") ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY(!t.view.findChild<ParameterEditor *>());
+        QCOMPARE(storedResistance().toDouble(), stored);
+        QCOMPARE(storedUnits(), QStringLiteral("p%1=u%2;").arg(c.parResistance).arg(c.unitKiloOhm));
+    }
+
+    void anUntouchedCellKeepsAUnitWithoutValue()
+    {
+        // An editor on a cell with a unit and no value gives back no value:
+        // written, it would drop the unit with it.
+        setResistance(QVariant(), c.unitKiloOhm);
+        Table t;
+        build(t, {c.catSmdResistors});
+        DoubleSpinBox_Nullable *field = editResistance(t);
+        QVERIFY(field);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!t.view.findChild<ParameterEditor *>());
+        QVERIFY(storedResistance().isNull());
+        QCOMPARE(storedUnits(), QStringLiteral("p%1=u%2;").arg(c.parResistance).arg(c.unitKiloOhm));
+    }
+
+    // Each row: a locale and what is typed into a parameter cell; the value stored.
+    void typedValuesAreStoredAlikeInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        for (const char *locale : {"C", "ru_RU", "de_DE"}) {
+            const auto row = [&](const char *typed, double stored) {
+                QTest::addRow("%s %s", locale, typed) << locale << typed << stored;
+            };
+            row("4.7", 4.7); // once 47 under a decimal-comma locale
+            row("4,7", 4.7);
+            row("1 000", 1000); // the blank is refused as it is typed
+            row("-0.5", -0.5);
+            row("1e-3", 0.001);
+        }
+    }
+    void typedValuesAreStoredAlikeInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        LocaleScope scope(locale);
+        setResistance(4.7, c.unitKiloOhm);
+        Table t;
+        build(t, {c.catSmdResistors});
+        DoubleSpinBox_Nullable *field = editResistance(t);
+        QVERIFY(field);
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!t.view.findChild<ParameterEditor *>());
+        QCOMPARE(storedResistance().toDouble(), stored);
+        // Shown with the locale's separator, as the editor showed it.
+        const QString shown =
+            t.proxy.index(viewRow(t, c.elements[0]), Catalogue::FirstParameterColumn).data().toString();
+        QCOMPARE(shown, DecimalText::show(stored) + QStringLiteral("kOhm"));
     }
 
     void mapperWritesNullForTheEmptyEntry()

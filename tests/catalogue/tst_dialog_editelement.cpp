@@ -4,8 +4,11 @@
 #include "mainwindow/treewidget_editable.h"
 #include "tests/catalogue/mastermodeltesting.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/localescope.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
+#include "tests/support/testpdf.h"
+#include "viewer/label_datasheet.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -337,6 +340,79 @@ private slots:
         QCOMPARE(query.value(5).toInt(), otherShop);
     }
 
+    void aQuantityEditKeepsEveryOtherFieldAsStored()
+    {
+        // What the widgets show of these differs from what is stored: NULL
+        // texts are shown empty, and a line edit once held 32767 characters.
+        const int element = db->elements[0];
+        const QString longName(40000, QLatin1Char('R'));
+        QVERIFY(db->exec(QStringLiteral("UPDATE elements SET Name = ?, Marking = NULL, Description = NULL, "
+                                        "Preview = NULL, Note = NULL, Datasheet = NULL WHERE ID = ?"),
+                         {longName, element}));
+        QVERIFY(model->refresh());
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(model->rowOfId(element), db->catSmdResistors, db->locDrawer1, model.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *quantity = child<QSpinBox>(dialog, "spinBox_quantity");
+        quantity->setFocus();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, QStringLiteral("7"));
+        QTest::mouseClick(child<QPushButton>(dialog, "pushButton_save"), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        VERIFY_PROMPTS(prompts);
+
+        QSqlQuery query =
+            read(QStringLiteral("SELECT Name, Marking, Description, Preview, Note, Datasheet, Quantity "
+                                "FROM elements WHERE ID = ?"),
+                 {element});
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), longName);
+        for (int field = 1; field <= 5; ++field)
+            QVERIFY2(query.isNull(field), qPrintable(QString::number(field)));
+        QCOMPARE(query.value(6).toInt(), 7);
+    }
+
+    // Each row: a locale and what is typed into the input price; the price stored.
+    void typedPricesAreStoredAlikeInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        for (const char *locale : {"C", "ru_RU", "de_DE"}) {
+            const auto row = [&](const char *typed, double stored) {
+                QTest::addRow("%s %s", locale, typed) << locale << typed << stored;
+            };
+            row("1.5", 1.5); // once 15 under a decimal-comma locale
+            row("1,5", 1.5);
+            row("1 000", 1000); // the blank is refused as it is typed
+            row("-0.5", 0.5);   // so is the minus: prices start at 0
+            row("1e-3", 1);     // and the third decimal: "1e-" leaves 1
+        }
+    }
+    void typedPricesAreStoredAlikeInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        LocaleScope scope(locale);
+        const int element = db->elements[0];
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(model->rowOfId(element), db->catSmdResistors, db->locDrawer1, model.get());
+        dialog.show();
+        auto *price = child<QDoubleSpinBox>(dialog, "doubleSpinBox_inputPrice");
+        price->setFocus();
+        price->selectAll();
+        QTest::keyClicks(price, typed);
+        QTest::mouseClick(child<QPushButton>(dialog, "pushButton_save"), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(
+            readValue(QStringLiteral("SELECT Price_Input FROM elements WHERE ID = ?"), {element}).toDouble(),
+            stored);
+    }
+
     void editOpensOnTheElementsOwnEntriesAndStoresWhatItShows()
     {
         // Its own location wins over the one the window passes; a category it
@@ -357,10 +433,47 @@ private slots:
         save(dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         VERIFY_PROMPTS(prompts);
-        QSqlQuery query = read(QStringLiteral("SELECT Category_ID, Location_ID FROM elements WHERE ID = %1").arg(element));
+        QSqlQuery query =
+            read(QStringLiteral("SELECT Category_ID, Location_ID FROM elements WHERE ID = %1").arg(element));
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toInt(), db->catCapacitors);
         QCOMPARE(query.value(1).toInt(), db->locDrawer1);
+    }
+
+    // Choosing a datasheet whose file is gone replaces the one on show with a
+    // note naming the file, instead of leaving the other one there.
+    void aMissingDatasheetReplacesTheOneShown()
+    {
+        QVERIFY(writeTestPdf(datasheetFolder + QStringLiteral("/present.pdf"), {QSizeF(200, 300)}));
+        const int element = db->elements[0];
+        QVERIFY(db->exec(QStringLiteral("UPDATE elements SET Datasheet = ? WHERE ID = ?"),
+                         {QStringLiteral("present.pdf;gone.pdf"), element}));
+        QVERIFY(model->refresh());
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(model->rowOfId(element), db->catSmdResistors, db->locDrawer1, model.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *list = child<ListView_Datasheet>(dialog, "listView_datasheet");
+        auto clickRow = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualRect(list->model()->index(row, 0)).center());
+        };
+        clickRow(0);
+        QTest::mouseClick(child<QPushButton>(dialog, "pushButton_showDatasheet"), Qt::LeftButton);
+        auto *picture = dialog.findChild<Label_Datasheet *>(QStringLiteral("picture"));
+        QVERIFY(picture);
+        QVERIFY(picture->hasPage());
+
+        clickRow(1);
+        QVERIFY(!picture->hasPage());
+        QVERIFY2(
+            picture->text().contains(QDir::toNativeSeparators(datasheetFolder + QStringLiteral("/gone.pdf"))),
+            qPrintable(picture->text()));
+        clickRow(0);
+        QVERIFY(picture->hasPage());
+        dialog.reject();
+        VERIFY_PROMPTS(prompts);
     }
 
     void datasheetListIsSavedAsListed_data()

@@ -6,19 +6,20 @@
 #include "catalogue/plaintextedit_renamer.h"
 #include "catalogue/tableview_master.h"
 #include "mainwindow/treewidget_editable.h"
-#include "tests/support/cataloguefixture.h"
-#include "tests/support/scriptedprompts.h"
 #include "reference/sqlquerymodel_units.h"
+#include "tests/support/cataloguefixture.h"
+#include "tests/support/localescope.h"
+#include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
-
-#include <QSqlRelation>
 
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSqlRelation>
 
 // A parameters table as the main window builds it: model, proxy, view and header.
 class TestHeaderViewMaster : public QObject
@@ -131,6 +132,55 @@ private slots:
         QVERIFY(t.proxy.filters().isEmpty());
     }
 
+    // Each row: a locale and a value typed into the filter of the voltages
+    // 2, 3, 4 and 5 V with "<"; the rows kept, and whether the field shows
+    // the value as valid.
+    void typedFilterValuesReadAlikeInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("valid");
+        for (const char *locale : {"C", "ru_RU", "de_DE"}) {
+            const auto row = [&](const char *typed, int rows, bool valid) {
+                QTest::addRow("%s %s", locale, typed) << locale << typed << rows << valid;
+            };
+            row("4.7", 3, true);
+            row("4,7", 3, true);
+            row("2,5e0", 1, true);
+            row("-0.5", 0, true);
+            row("1e-3", 0, true);
+            // Not numbers: once filtered as 0, now marked and filtering nothing.
+            row("1 000", 4, false);
+            row("100n", 4, false);
+        }
+    }
+    void typedFilterValuesReadAlikeInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(int, rows);
+        QFETCH(bool, valid);
+        LocaleScope scope(locale);
+        Table t;
+        build(t);
+        connect(t.header, &HeaderView_Master::filterChanged, &t.proxy, &MySortFilterProxyModel::setFilter);
+        QWidget *editor = editorOf(t.header, 0);
+        auto *value = editor->findChild<FilterEdit *>();
+        editor->findChild<QComboBox *>(QStringLiteral("comboOper"))->setCurrentIndex(4); // "<"
+
+        // A valid filter first: a value that is not a number replaces it, and filters nothing.
+        QTest::keyClicks(value, QStringLiteral("3"));
+        QTest::keyClick(value, Qt::Key_Return);
+        QCOMPARE(t.proxy.rowCount(), 1);
+        value->clear();
+        QTest::keyClicks(value, typed);
+        QTest::keyClick(value, Qt::Key_Return);
+        QCOMPARE(t.proxy.rowCount(), rows);
+        QCOMPARE(value->isValueValid(), valid);
+        QCOMPARE(value->toolTip().isEmpty(), valid);
+    }
+
     void sectionsWithoutParameterGetOnlyTheEmptyUnit()
     {
         Table t;
@@ -239,11 +289,20 @@ private slots:
 
         emit t.header->customContextMenuRequested(
             QPoint(t.header->sectionViewportPosition(Catalogue::NameColumn) + 5, 5));
+        // Escape gives the focus back to the table, which the editor must not
+        // take for a commit. Only an editor that has the focus can lose it,
+        // so the window is made active first.
+        t.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t.view));
         rename->trigger();
-        QApplication::processEvents();
-        editor = t.header->findChildren<PlainTextEdit_Renamer *>().last();
-        editor->setPlainText(QStringLiteral("never"));
-        QTest::keyClick(editor, Qt::Key_Escape);
+        const QPointer<PlainTextEdit_Renamer> cancelled =
+            t.header->findChildren<PlainTextEdit_Renamer *>().last();
+        QTRY_VERIFY(cancelled->hasFocus());
+        cancelled->selectAll();
+        QTest::keyClicks(cancelled, QStringLiteral("never"));
+        QTest::keyClick(cancelled, Qt::Key_Escape);
+        QTRY_VERIFY(!cancelled);
+        QCOMPARE(QApplication::focusWidget(), &t.view);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Column_Names WHERE Column_Number = ?",
                           {int(Catalogue::NameColumn)}).toInt(), 0);
         QCOMPARE(t.model.headerData(Catalogue::NameColumn, Qt::Horizontal).toString(), QStringLiteral("Name"));

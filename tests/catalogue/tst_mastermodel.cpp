@@ -3,6 +3,7 @@
 #include "mainwindow/treewidget_editable.h"
 #include "tests/catalogue/mastermodeltesting.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/localescope.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
@@ -249,6 +250,47 @@ private slots:
         QCOMPARE(model->data(cell, UnitOrderRole), QVariant(unit.isEmpty()               ? 0
                                                             : unit == QLatin1String("k") ? 2
                                                                                          : 1));
+    }
+
+    // The tables, their tooltips and the printout all show the display role.
+    void numbersAreShownInOneConvention_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("C") << "C"
+                           << "4.7k"
+                           << "1234.5";
+        QTest::newRow("ru_RU") << "ru_RU"
+                               << "4,7k"
+                               << "1234,5";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "4,7k"
+                               << "1234,5";
+    }
+    void numbersAreShownInOneConvention()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, parameter);
+        QFETCH(QString, price);
+        LocaleScope scope(locale);
+        const int ohm = catalogue->addUnit(QStringLiteral("Ohm"), QVariant(), 0, 1);
+        const int kilo = catalogue->addUnit(QStringLiteral("k"), ohm, 3, 2);
+        const int resistance = catalogue->addParameter(QStringLiteral("R"));
+        const int category = catalogue->addCategory(QStringLiteral("Resistors"));
+        catalogue->linkCategoryParameter(category, resistance);
+        CatalogueFixture::Element r1{QStringLiteral("R1"), category, QVariant(), 1000000};
+        r1.priceInput = 1234.5;
+        catalogue->setValue(catalogue->addElement(r1), resistance, 4.7, kilo);
+
+        auto model = makeMasterModel();
+        QVERIFY(model->selectByCategories(ids({category})));
+        QCOMPARE(model->index(0, FirstParameterColumn).data().toString(), parameter);
+        QCOMPARE(model->index(0, PriceInputColumn).data().toString(), price);
+        QCOMPARE(model->index(0, QuantityColumn).data().toString(),
+                 QStringLiteral("1000000")); // no digit groups
+        QCOMPARE(model->index(0, PriceInputColumn).data(Qt::EditRole).toDouble(), 1234.5);
+        QVERIFY(model->index(0, PriceOutputColumn).data().isNull());
     }
 
     void lowStockIsHighlighted_data()

@@ -118,7 +118,13 @@ private slots:
         QTest::newRow("fuzzy <=") << QVariant(0.01) << "mA" << 5 << "10" << "uA" << true;
         QTest::newRow("another base unit") << QVariant(5.0) << "mA" << 2 << "1" << "Ohm" << false;
         QTest::newRow("cell without unit, chosen unit") << QVariant(5.0) << "" << 0 << "5000" << "mA" << true;
-        QTest::newRow("text that is no number counts as 0") << QVariant(0.0) << "" << 0 << "abc" << "" << true;
+        // A value that is not a number filters nothing (it once filtered as 0).
+        QTest::newRow("text that is no number") << QVariant(5.0) << "" << 0 << "abc"
+                                                << "" << true;
+        QTest::newRow("number with a unit letter") << QVariant(-1.0) << "" << 3 << "100n"
+                                                   << "" << true;
+        QTest::newRow("decimal comma") << QVariant(2.5) << "" << 4 << "2,6"
+                                       << "" << true;
         QTest::newRow("decimal point") << QVariant(2.5) << "" << 4 << "2.6" << "" << true;
     }
     void filterCases()
@@ -237,6 +243,81 @@ private slots:
 
         model.refresh();
         QCOMPARE(order(), QStringList({"a4", "b5", "c1", "a9", "a2"}));
+    }
+
+    // Each row: elements as "name value quantity" in ID order (the quantity
+    // names an element), the sort keys as columns with "+" or "-", parameter
+    // values set one after another as "quantity=value", and the order of the
+    // elements, as name and quantity, after each step.
+    void editsKeepTheSortCurrent_data()
+    {
+        QTest::addColumn<QStringList>("elements");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QStringList>("orders");
+
+        // Qt placed a changed row again only when its first key changed.
+        QTest::newRow("an edit of the second key")
+            << QStringList{"a 1 1", "a 2 2", "b 0 3"} << "name+ value+" << QStringList{"1=3"}
+            << QStringList{"a1 a2 b3", "a2 a1 b3"};
+        QTest::newRow("an edit of a descending second key")
+            << QStringList{"a 1 1", "a 2 2", "b 0 3"} << "name+ value-" << QStringList{"2=0"}
+            << QStringList{"a2 a1 b3", "a1 a2 b3"};
+        // Qt put a changed row after the rows equal to it.
+        QTest::newRow("tied rows after an edit")
+            << QStringList{"x 1 1", "x 1 2", "x 1 3"} << "value+" << QStringList{"1=2", "1=1"}
+            << QStringList{"x1 x2 x3", "x2 x3 x1", "x1 x2 x3"};
+        QTest::newRow("tied rows, descending")
+            << QStringList{"x 1 1", "x 1 2", "x 1 3"} << "value- name+" << QStringList{"1=0", "1=1"}
+            << QStringList{"x1 x2 x3", "x2 x3 x1", "x1 x2 x3"};
+        // Shown as text, sorted as numbers.
+        QTest::newRow("quantities") << QStringList{"x 0 10", "y 0 9", "z 0 100"} << "quantity+"
+                                    << QStringList{} << QStringList{"y9 x10 z100"};
+    }
+    void editsKeepTheSortCurrent()
+    {
+        QFETCH(QStringList, elements);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, edits);
+        QFETCH(QStringList, orders);
+        QList<Row> rows;
+        for (const QString &element : elements) {
+            const QStringList parts = element.split(QLatin1Char(' '));
+            rows.append({parts[0], parts[1].toDouble(), QString(), parts[2].toInt()});
+        }
+        setRows(rows);
+        MasterModel model;
+        load(model);
+        MySortFilterProxyModel proxy;
+        proxy.setDynamicSortFilter(true);
+        proxy.setSourceModel(&model);
+        const QMap<QString, int> columns = {
+            {"name", Catalogue::NameColumn}, {"value", column}, {"quantity", Catalogue::QuantityColumn}};
+        QList<MySortFilterProxyModel::SortKey> sortKeys;
+        for (const QString &key : keys.split(QLatin1Char(' ')))
+            sortKeys.append({columns.value(key.chopped(1)),
+                             key.endsWith(QLatin1Char('+')) ? Qt::AscendingOrder : Qt::DescendingOrder});
+        proxy.setSortKeys(sortKeys);
+        const auto order = [&] {
+            QStringList result;
+            for (int row = 0; row < proxy.rowCount(); ++row)
+                result << proxy.index(row, Catalogue::NameColumn).data().toString() +
+                              proxy.index(row, Catalogue::QuantityColumn).data().toString();
+            return result.join(QLatin1Char(' '));
+        };
+        QCOMPARE(order(), orders.first());
+        for (int i = 0; i < edits.size(); ++i) {
+            const QStringList edit = edits.at(i).split(QLatin1Char('='));
+            const int row = model.rowOfId(
+                c.scalar(QStringLiteral("SELECT ID FROM elements WHERE Quantity = ?"), {edit[0]}));
+            QVERIFY(model.setData(model.index(row, column), edit[1].toDouble()));
+            QCOMPARE(order(), orders.at(i + 1));
+        }
+        // A filter change and a reload keep it.
+        proxy.setFilter(column, filter(3, QStringLiteral("-1")));
+        QCOMPARE(order(), orders.last());
+        QVERIFY(model.refresh());
+        QCOMPARE(order(), orders.last());
     }
 };
 

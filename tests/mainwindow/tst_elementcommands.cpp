@@ -21,6 +21,8 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -272,13 +274,17 @@ private slots:
             click(dialog, "pushButton_save");
             return dialog.result();
         });
-        // Moving an existing element, or its copy, asks first.
-        if (command != QLatin1String("add") && !category.isEmpty())
+        // Moving an existing element asks first. A clone is a new element:
+        // it moves nothing, so it asks nothing.
+        if (command == QLatin1String("edit") && !category.isEmpty())
             prompts.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved"), QMessageBox::Yes);
+        const QString sourceBefore = storedElement(source);
         w.run(command == QLatin1String("add")    ? "actionAdd_element"
               : command == QLatin1String("edit") ? "actionEdit_element"
                                                  : "actionClone");
         VERIFY_PROMPTS(prompts);
+        if (command != QLatin1String("edit"))
+            QCOMPARE(storedElement(source), sourceBefore);
 
         const QVariant elementId =
             catalogue->scalar(QStringLiteral("SELECT ID FROM elements WHERE Name = 'New name'"));
@@ -390,9 +396,7 @@ private slots:
         child<QTabWidget>(w.window, "tabWidget")->setCurrentIndex(tab);
         TableView_Master *printed = tab == 0 ? w.common : w.params;
         TableView_Master *other = tab == 0 ? w.params : w.common;
-        // Each tab prints its own table's selection, whatever the other holds.
         printed->selectionModel()->clear();
-        other->selectAll();
         if (selected)
             printed->selectRow(0);
 
@@ -458,6 +462,113 @@ private slots:
                                  "actionSelect_all", "actionTake", "actionPut"})
             QVERIFY2(!w.action(name)->isEnabled(), name);
         QVERIFY(w.action("actionAdd_element")->isEnabled());
+    }
+
+    // Rows chosen with the mouse and the keyboard in either table. Each step:
+    // "tab N" clicks that tab, "click R", "ctrl R" and "shift R" click row R
+    // with that modifier held, "ctrl+A" selects all with the keys.
+    void commandsActOnTheRowsShownSelected_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<int>>("selected"); // rows, as the table shown has them selected
+        QTest::addColumn<int>("current");
+        // Carried to the hidden table, the current row took the held Ctrl
+        // with it and was deselected there (or the held Shift extended the
+        // selection there), so Delete removed other rows than those shown.
+        QTest::newRow("all on elements, Ctrl+click on parameters")
+            << QStringList{"tab 0", "click 1", "ctrl+A", "tab 1", "ctrl 2"} << QList<int>{0, 1, 3} << 2;
+        QTest::newRow("Shift+click on parameters")
+            << QStringList{"tab 1", "click 0", "shift 2"} << QList<int>{0, 1, 2} << 2;
+        QTest::newRow("Ctrl+click on elements")
+            << QStringList{"tab 0", "click 0", "ctrl 2"} << QList<int>{0, 2} << 2;
+        QTest::newRow("Shift+click on elements")
+            << QStringList{"tab 0", "click 3", "shift 1"} << QList<int>{1, 2, 3} << 1;
+        QTest::newRow("Ctrl+click on parameters, deleted from elements")
+            << QStringList{"tab 1", "click 0", "ctrl 3", "tab 0"} << QList<int>{0, 3} << 3;
+    }
+    void commandsActOnTheRowsShownSelected()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, selected);
+        QFETCH(int, current);
+        catalogue->fillSample();
+        catalogue->addElement({QStringLiteral("R 1k"), catalogue->catSmdResistors, catalogue->locDrawer1, 7});
+        catalogue->addElement(
+            {QStringLiteral("R 10k"), catalogue->catThtResistors, catalogue->locDrawer2, 0});
+        Window w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const QRect resistors = w.categories->visualItemRect(w.categories->itemById(catalogue->catResistors));
+        QTest::mouseClick(w.categories->viewport(), Qt::LeftButton, Qt::NoModifier, resistors.center());
+        QCOMPARE(w.proxy->rowCount(), 4);
+        QList<int> ids;
+        for (int row = 0; row < 4; ++row)
+            ids << w.proxy->index(row, IdColumn).data().toInt();
+
+        auto *tabs = child<QTabWidget>(w.window, "tabWidget");
+        TableView_Master *shown = w.common;
+        for (const QString &step : qAsConst(steps)) {
+            const QString what = step.section(QLatin1Char(' '), 0, 0);
+            const int number = step.section(QLatin1Char(' '), 1, 1).toInt();
+            if (what == QLatin1String("tab")) {
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                                  tabs->tabBar()->tabRect(number).center());
+                QCOMPARE(tabs->currentIndex(), number);
+                shown = number == 0 ? w.common : w.params;
+            } else if (what == QLatin1String("ctrl+A")) {
+                QTest::keyClick(shown, Qt::Key_A, Qt::ControlModifier);
+            } else {
+                const Qt::KeyboardModifiers modifier = what == QLatin1String("ctrl")    ? Qt::ControlModifier
+                                                       : what == QLatin1String("shift") ? Qt::ShiftModifier
+                                                                                        : Qt::NoModifier;
+                const QRect cell = shown->visualRect(w.proxy->index(number, NameColumn));
+                QTest::mouseClick(shown->viewport(), Qt::LeftButton, modifier, cell.center());
+            }
+        }
+        QList<int> shownSelected;
+        for (const QModelIndex &index : shown->selectionModel()->selectedRows())
+            shownSelected << index.row();
+        std::sort(shownSelected.begin(), shownSelected.end());
+        QCOMPARE(shownSelected, selected);
+        QCOMPARE(shown->currentIndex().row(), current);
+        QVERIFY2(w.statusTexts().contains(QStringLiteral("Elements selected:  %1\t").arg(selected.size())),
+                 qPrintable(w.statusTexts().join('|')));
+
+        // Take and Put offer the element of the current row shown.
+        const QString currentName = w.proxy->index(current, NameColumn).data().toString();
+        const int stock = w.proxy->index(current, QuantityColumn).data().toInt();
+        QCOMPARE(w.action("actionTake")->isEnabled(), stock > 0);
+        ScriptedPrompts prompts;
+        for (const char *command : {"actionTake", "actionPut"}) {
+            if (!w.action(command)->isEnabled())
+                continue;
+            prompts.expectDialog([&](QDialog &dialog) {
+                [&] { QCOMPARE(child<QLabel>(dialog, "label_element")->text(), currentName); }();
+                click(dialog, "pushButton_Cancel");
+                return dialog.result();
+            });
+            w.run(command);
+        }
+
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Elements will be deleted"),
+                              QMessageBox::Yes);
+        w.run("actionDelete_element");
+        VERIFY_PROMPTS(prompts);
+        QList<int> kept;
+        for (int row = 0; row < ids.size(); ++row) {
+            if (!selected.contains(row))
+                kept << ids.at(row);
+        }
+        QList<int> stored;
+        for (const QVariant &id : catalogue->column(
+                 QStringLiteral("SELECT ID FROM elements WHERE ID IN (%1, %2, %3, %4) ORDER BY ID")
+                     .arg(ids[0])
+                     .arg(ids[1])
+                     .arg(ids[2])
+                     .arg(ids[3])))
+            stored << id.toInt();
+        std::sort(kept.begin(), kept.end());
+        QCOMPARE(stored, kept);
     }
 
     // A filter may hide every row, or leave rows without a current one: the
@@ -531,6 +642,22 @@ private slots:
     }
 
 private:
+    // The element's row and its parameter row as stored.
+    QString storedElement(int elementId) const
+    {
+        QStringList values;
+        for (const char *table : {"elements WHERE ID = ?", "Parameters WHERE Element_ID = ?"}) {
+            QSqlQuery query;
+            query.prepare(QStringLiteral("SELECT * FROM ") + QLatin1String(table));
+            query.addBindValue(elementId);
+            if (!query.exec() || !query.next())
+                return QString();
+            for (int i = 0; i < query.record().count(); ++i)
+                values << (query.isNull(i) ? QStringLiteral("NULL") : query.value(i).toString());
+        }
+        return values.join(QLatin1Char('|'));
+    }
+
     std::unique_ptr<CatalogueFixture> catalogue;
 };
 

@@ -146,6 +146,16 @@ private slots:
         QCOMPARE(panel->closingAnimation()->state(), QAbstractAnimation::Running);
         panel->closingAnimation()->setCurrentTime(panel->closingAnimation()->duration());
         QCOMPARE(panel->maximumWidth(), 0);
+
+        // Switching back during a run takes over from the running animation
+        // (Qt lets one animation drive a property at a time).
+        search->trigger();
+        panel->openingAnimation()->setCurrentTime(panel->openingAnimation()->duration() / 2);
+        search->trigger();
+        QCOMPARE(panel->openingAnimation()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(panel->closingAnimation()->state(), QAbstractAnimation::Running);
+        panel->closingAnimation()->setCurrentTime(panel->closingAnimation()->duration());
+        QCOMPARE(panel->maximumWidth(), 0);
     }
 
     void enabledActions_data()

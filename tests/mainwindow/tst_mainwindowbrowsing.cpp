@@ -1,6 +1,8 @@
 #include "app/globalsettings.h"
 #include "catalogue/delegate_master.h"
+#include "catalogue/elementsearch.h"
 #include "catalogue/filteredit.h"
+#include "mainwindow/animated_widget.h"
 #include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
@@ -9,10 +11,14 @@
 #include "viewer/datasheetpreviewwindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QPropertyAnimation>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
@@ -57,6 +63,25 @@ QStringList actionTexts(const QMenu *menu)
 void clickEntry(QTreeWidget *tree, QTreeWidgetItem *item)
 {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+}
+
+// Searches for the text with the panel open and double-clicks the first result.
+void searchAndJump(MainWindow &window, const MainWindowParts &parts, const QString &text)
+{
+    QAction *search = action(window, "actionSearch");
+    auto *panel = child<Animated_Widget>(window, "animatedWidget");
+    if (!search->isChecked()) {
+        search->trigger();
+        panel->openingAnimation()->setCurrentTime(panel->openingAnimation()->duration());
+    }
+    child<QComboBox>(window, "comboBox_searchValue")->setEditText(text);
+    QTest::mouseClick(child<QPushButton>(window, "pushButton_search"), Qt::LeftButton);
+    QCOMPARE(parts.search->model()->rowCount(), 1);
+    const QRect cell = parts.search->visualRect(parts.search->model()->index(0, ElementSearch::NameColumn));
+    QVERIFY(cell.isValid());
+    // As a user does: the first click makes the row current, the second is the double click.
+    QTest::mouseClick(parts.search->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(parts.search->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 
 } // namespace
@@ -154,6 +179,80 @@ private slots:
         }
     }
 
+    // Each step is a user's action, each expectation the current row's
+    // element after it and the stock actions enabled then ("T" Take, "P"
+    // Put; "-" for no current row or no action). Steps: "category N" and
+    // "location N" click the entry named N, "search N" finds N and
+    // double-clicks the result, "filter V" types V into the voltage filter,
+    // "clear filter" clicks its clear button.
+    void stockActionsFollowTheCurrentRow_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("expected");
+        // A reload changes no tree's current entry, so nothing but the load
+        // itself may set the actions; it used to set them while no row was current.
+        QTest::newRow("reload click") << QStringList{"category Capacitors", "category Capacitors"}
+                                      << QStringList{"C 100n:TP", "C 100n:TP"};
+        QTest::newRow("location, then its parent")
+            << QStringList{"location Drawer 2", "location Drawer 1", "location Cabinet"}
+            << QStringList{"R 100:TP", "R 4.7k:TP", "R 4.7k:TP"};
+        QTest::newRow("search jumps") << QStringList{"search C 10u", "search R 100", "search C 100n"}
+                                      << QStringList{"C 10u:P", "R 100:TP", "C 100n:TP"};
+        // A filter that hides the current row leaves none current: nothing to take from or put back.
+        QTest::newRow("filter hides the current row, then is cleared")
+            << QStringList{"category Capacitors", "filter 16", "clear filter"}
+            << QStringList{"C 100n:TP", "-:-", "-:-"};
+        QTest::newRow("filter keeps the current row")
+            << QStringList{"search C 10u", "filter 16", "clear filter"}
+            << QStringList{"C 10u:P", "C 10u:P", "C 10u:P"};
+    }
+    void stockActionsFollowTheCurrentRow()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const MainWindowParts parts(window);
+        parts.locations->expandAll();
+        QAction *take = action(window, "actionTake");
+        QAction *put = action(window, "actionPut");
+
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString step = steps.at(i);
+            const QString what = step.section(QLatin1Char(' '), 0, 0);
+            const QString name = step.section(QLatin1Char(' '), 1);
+            if (what == QLatin1String("category") || what == QLatin1String("location")) {
+                QTreeWidget *tree = what == QLatin1String("category") ? parts.categories : parts.locations;
+                const QList<QTreeWidgetItem *> entries =
+                    tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+                QCOMPARE(entries.size(), 1);
+                clickEntry(tree, entries.constFirst());
+            } else if (what == QLatin1String("search")) {
+                searchAndJump(window, parts, name);
+            } else {
+                auto *voltage = parts.paramsHeader->findChildren<FilterEdit *>().value(1);
+                QVERIFY(voltage);
+                if (what == QLatin1String("filter")) {
+                    voltage->setText(name);
+                    QTest::keyClick(voltage, Qt::Key_Return);
+                } else {
+                    auto *clear = voltage->findChild<QPushButton *>();
+                    QVERIFY(clear);
+                    QTest::mouseClick(clear, Qt::LeftButton);
+                }
+            }
+            const QModelIndex current = parts.common->currentIndex();
+            const QString state = (current.isValid() ? current.siblingAtColumn(NameColumn).data().toString()
+                                                     : QStringLiteral("-")) +
+                                  QLatin1Char(':') + (take->isEnabled() ? QStringLiteral("T") : QString()) +
+                                  (put->isEnabled() ? QStringLiteral("P") : QString());
+            QCOMPARE(state.endsWith(QLatin1Char(':')) ? state + QLatin1Char('-') : state, expected.at(i));
+        }
+    }
+
     void currentRowMovesBothTreesAndTheOtherTable()
     {
         CatalogueFixture catalogue;
@@ -247,11 +346,13 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("internalViewer");
-        QTest::addColumn<QString>("expected"); // "viewer", "desktop" or "nothing"
+        QTest::addColumn<QString>("expected"); // "viewer", "desktop" or "warning"
         QTest::newRow("PDF in capitals, viewer on") << "sheet.PDF" << 1 << "viewer";
         QTest::newRow("PDF, viewer off") << "sheet.PDF" << 0 << "desktop";
         QTest::newRow("text file, viewer on") << "notes.txt" << 1 << "desktop";
-        QTest::newRow("missing file") << "gone.pdf" << 1 << "nothing";
+        // The viewer replaces what it showed with a note naming the file.
+        QTest::newRow("missing file, viewer on") << "gone.pdf" << 1 << "viewer";
+        QTest::newRow("missing file, viewer off") << "gone.pdf" << 0 << "warning";
         QTest::newRow("chosen from the list of several") << "list: a&b.pdf;notes.txt" << 1 << "viewer";
     }
     void documentsOpenAsTheSettingSays()
@@ -276,6 +377,10 @@ private slots:
         auto *delegate =
             child<TableView_Master>(window, "tableView_elementsCommon")->findChild<Delegate_Master *>();
         QVERIFY(delegate);
+        ScriptedPrompts prompts;
+        if (expected == QLatin1String("warning"))
+            prompts.expectMessage(QMessageBox::Warning,
+                                  QDir::toNativeSeparators(folder + QStringLiteral("/gone.pdf")));
         QString chosen = name;
         if (name.startsWith(QLatin1String("list: "))) {
             const QStringList names = name.mid(6).split(QLatin1Char(';'));
@@ -292,8 +397,11 @@ private slots:
         }
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
+        VERIFY_PROMPTS(prompts);
         auto *viewer = window.findChild<DatasheetPreviewWindow *>();
         QCOMPARE(viewer->isVisible(), expected == QLatin1String("viewer"));
+        if (expected == QLatin1String("viewer") && !QFile::exists(folder + QLatin1Char('/') + chosen))
+            QVERIFY(viewer->findChild<QLabel *>(QStringLiteral("picture"))->text().contains(chosen));
         if (expected == QLatin1String("desktop"))
             QCOMPARE(desktop.opened, QList<QUrl>({QUrl::fromLocalFile(folder + QLatin1Char('/') + chosen)}));
         else

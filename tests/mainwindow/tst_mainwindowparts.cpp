@@ -1,4 +1,3 @@
-#include "mainwindow/animated_widget.h"
 #include "mainwindow/dialog_printpreview.h"
 #include "mainwindow/dialog_puttakeelement.h"
 #include "mainwindow/statusbar.h"
@@ -7,52 +6,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolBar>
 
-// The small pieces of the main window: the search panel, the stock dialog, the
-// print preview's scale field and the status bar.
+// The small pieces of the main window: the stock dialog, the print preview's
+// scale field and the status bar. The search panel is tried in the window.
 class TestMainWindowParts : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void searchPanelOpensAndCloses()
-    {
-        // The form builds the panel with its parent alone.
-        QWidget parent;
-        Animated_Widget panel(&parent);
-        QPropertyAnimation *opening = panel.openingAnimation();
-        QPropertyAnimation *closing = panel.closingAnimation();
-        QCOMPARE(opening->easingCurve().type(), QEasingCurve::InOutQuad);
-        QCOMPARE(closing->easingCurve().type(), QEasingCurve::InOutQuad);
-        QCOMPARE(opening->duration(), 200);
-        QCOMPARE(opening->propertyName(), QByteArray("maximumSize"));
-
-        panel.setMaximumWidth(0);
-        panel.startOpening();
-        QCOMPARE(opening->state(), QAbstractAnimation::Running);
-        opening->setCurrentTime(opening->duration());
-        QCOMPARE(panel.maximumWidth(), 400);
-        QCOMPARE(panel.maximumHeight(), QWIDGETSIZE_MAX);
-
-        panel.startClosing();
-        closing->setCurrentTime(closing->duration());
-        QCOMPARE(panel.maximumWidth(), 0);
-
-        // Switching back during a run takes over from the running animation
-        // (Qt lets one animation drive a property at a time).
-        panel.startOpening();
-        opening->setCurrentTime(opening->duration() / 2);
-        panel.startClosing();
-        QCOMPARE(closing->state(), QAbstractAnimation::Running);
-        closing->setCurrentTime(closing->duration());
-        QCOMPARE(panel.maximumWidth(), 0);
-    }
-
     void stockDialogRanges_data()
     {
         QTest::addColumn<bool>("take");
@@ -123,7 +88,11 @@ private slots:
         QTest::newRow("zero") << "0" << 0;
         QTest::newRow("negative") << "-20" << 0;
         QTest::newRow("above range") << "1001" << 0;
-        QTest::newRow("fraction") << "12.5" << 0;
+        // Both decimal separators in every locale; the scale is a whole percent.
+        QTest::newRow("fraction with a point") << "12.5" << 13;
+        QTest::newRow("fraction with a comma") << "12,4" << 12;
+        QTest::newRow("digit groups") << "1 000" << 0;
+        QTest::newRow("rounded to zero") << "0,4" << 0;
         QTest::newRow("text") << "abc" << 0;
         QTest::newRow("empty") << "" << 0;
     }
@@ -147,7 +116,7 @@ private slots:
             QCOMPARE(scale.count(), 1);
             QCOMPARE(scale.at(0).at(0).toInt(), emitted);
             QCOMPARE(repaints, 1);
-            QCOMPARE(field->text(), typed);
+            QCOMPARE(field->text(), QString::number(emitted)); // the scale applied
             QCOMPARE(dialog.scalePercent(), emitted);
         } else {
             QCOMPARE(scale.count(), 0);

@@ -11,8 +11,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -147,16 +149,19 @@ private slots:
     void showsOrphansAndLoopsAtTheTopLevelAndReportsThemOnce()
     {
         // 3's parent is missing, 4 is its own parent, 5 and 6 are each other's
-        // parent; 7 hangs below a loop member and stays there.
-        insertLocations(
-            {"1:Root:-", "2:Child:1", "3:Orphan:99", "4:Self:4", "5:LoopA:6", "6:LoopB:5", "7:Leaf:5"});
+        // parent; 7 hangs below a loop member and stays there. 8 is stored
+        // top-level with Parent_ID 0, as other tools write it: no fault.
+        insertLocations({"1:Root:-", "2:Child:1", "3:Orphan:99", "4:Self:4", "5:LoopA:6", "6:LoopB:5",
+                         "7:Leaf:5", "8:Zero:0", "9:UnderZero:8"});
         TreeWidget_Editable tree;
         ScriptedPrompts prompts;
         prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Orphan, Self, LoopA, LoopB"));
         QVERIFY(tree.loadTree(QStringLiteral("Location")));
-        QCOMPARE(shapeOf(tree), QStringLiteral("Root(Child),Orphan,Self,LoopA(Leaf),LoopB"));
+        QCOMPARE(shapeOf(tree), QStringLiteral("Root(Child),Zero(UnderZero),Orphan,Self,LoopA(Leaf),LoopB"));
         QCOMPARE(tree.fullPath(7, QStringLiteral("/")), QStringLiteral("LoopA/Leaf"));
         VERIFY_PROMPTS(prompts);
+        QVERIFY2(prompts.messages().constFirst().text.endsWith(QLatin1String("\nOrphan, Self, LoopA, LoopB")),
+                 qPrintable(prompts.messages().constFirst().text));
     }
 
     void failsOnATableItCannotRead()
@@ -358,6 +363,99 @@ private slots:
             QCOMPARE(changes.last().at(0).value<QTreeWidgetItem *>(), item);
             QVERIFY(!changes.last().at(1).value<QTreeWidgetItem *>());
         }
+        VERIFY_PROMPTS(prompts);
+    }
+
+    // However the user ends an in-place edit, what the table holds is what
+    // the tree shows, and the edited entry stays current.
+    void anEditIsSavedHoweverItEnds_data()
+    {
+        QTest::addColumn<QString>("action"); // "rename" C, or "add" a top-level entry; "Cx" is typed
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("current"); // the current entry afterwards; empty: not checked
+        const QString renamed = QStringLiteral("A:-,Cx:-,E:-");
+        const QString added = QStringLiteral("A:-,C:-,E:-,Cx:-");
+        // Tab and Shift+Tab used to make the neighbour current first, so the
+        // save read the neighbour: the rename was shown but not stored, and
+        // the new entry stayed with ID 0.
+        for (const char *ending : {"Return", "Tab", "Shift+Tab", "click elsewhere"}) {
+            QTest::addRow("rename, %s", ending) << "rename" << ending << renamed << "Cx";
+            QTest::addRow("new entry, %s", ending) << "add" << ending << added << "Cx";
+        }
+        // E keeps its row while the edited entry sorts into place.
+        QTest::newRow("rename, click on another entry") << "rename"
+                                                        << "click E" << renamed << "E";
+        QTest::newRow("new entry, click on another entry") << "add"
+                                                           << "click E" << added << "E";
+        QTest::newRow("rename, Escape") << "rename"
+                                        << "Escape"
+                                        << "A:-,C:-,E:-"
+                                        << "C";
+        QTest::newRow("new entry, Escape") << "add"
+                                           << "Escape"
+                                           << "A:-,C:-,E:-"
+                                           << "";
+    }
+    void anEditIsSavedHoweverItEnds()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, ending);
+        QFETCH(QString, rows);
+        QFETCH(QString, current);
+        insertLocations({"1:A:-", "2:C:-", "3:E:-"});
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *tree = new TreeWidget_Editable;
+        auto *elsewhere = new QLineEdit;
+        layout->addWidget(tree);
+        layout->addWidget(elsewhere);
+        QVERIFY(tree->loadTree(QStringLiteral("Location")));
+        // Sorted as in the main window: a new entry, empty at first, starts at the top.
+        tree->setSortingEnabled(true);
+        tree->sortByColumn(0, Qt::AscendingOrder);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        tree->setFocus();
+        tree->selectItemById(2);
+        ScriptedPrompts prompts;
+
+        if (action == QLatin1String("rename"))
+            tree->editSection();
+        else
+            tree->addSection();
+        const QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(tree->indexWidget(tree->currentIndex()));
+        QVERIFY(editor);
+        // Without the focus, neither a key nor a click elsewhere would reach the editor as a user's does.
+        QTRY_VERIFY(editor->hasFocus());
+        QTest::keyClicks(editor, QStringLiteral("Cx"));
+
+        if (ending == QLatin1String("click elsewhere")) {
+            QTest::mouseClick(elsewhere, Qt::LeftButton);
+        } else if (ending == QLatin1String("click E")) {
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tree->visualItemRect(tree->itemById(3)).center());
+        } else {
+            const QKeySequence keys(ending);
+            QTest::keyClick(editor, Qt::Key(keys[0] & ~Qt::KeyboardModifierMask),
+                            Qt::KeyboardModifiers(keys[0] & Qt::KeyboardModifierMask));
+        }
+        // Return closes the editor through a queued call.
+        QTRY_VERIFY(!editor || !editor->isVisible());
+
+        QCOMPARE(rowsOf(QStringLiteral("Location")), rows);
+        if (!current.isEmpty())
+            QCOMPARE(tree->currentItem() ? tree->currentItem()->text(0) : QString(), current);
+        // Every entry shown is known by the ID it has in the table.
+        for (const QString &row : rows.split(QLatin1Char(','))) {
+            const QString name = row.section(QLatin1Char(':'), 0, 0);
+            const QVariant id =
+                catalogue->scalar(QStringLiteral("SELECT ID FROM Location WHERE Name = ?"), {name});
+            QVERIFY(tree->itemById(id));
+            QCOMPARE(tree->itemById(id)->text(0), name);
+        }
+        QCOMPARE(tree->topLevelItemCount(), rows.count(QLatin1Char(',')) + 1);
         VERIFY_PROMPTS(prompts);
     }
 

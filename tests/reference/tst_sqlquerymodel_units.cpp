@@ -17,9 +17,10 @@ private slots:
         c.fillSample();
         SqlQueryModel_Units model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setQuery(QStringLiteral("SELECT Name, Indx, Parent_ID, Factor, 0, ID FROM Units WHERE Parent_ID = %1 "
-                                      "OR ID = %1 ORDER BY Indx")
-                           .arg(c.unitFarad));
+        model.setQuery(
+            QStringLiteral("SELECT Name, Indx, Parent_ID, Factor, 0, ID FROM Units WHERE Parent_ID = %1 "
+                           "OR ID = %1 ORDER BY Indx")
+                .arg(c.unitFarad));
         QCOMPARE(model.rowCount(), 4);
         QCOMPARE(model.rowCount(model.index(1, 0)), 0);
         for (int column : {0, 1, 2, 3, 5}) {

@@ -4,6 +4,15 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QtEndian>
+
+#include <cstring>
+
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+#include <zlib.h>
 
 bool writeTestPdf(const QString &path, const QVector<QSizeF> &pageSizes, const QRectF &box)
 {
@@ -31,4 +40,126 @@ bool writeTestPdf(const QString &path, const QVector<QSizeF> &pageSizes, const Q
             return false;
     }
     return QFile::exists(path);
+}
+
+bool writeRawPdf(const QString &path, const QList<QByteArray> &objects)
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << int(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const int table = int(pdf.size());
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int offset : std::as_const(offsets))
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(table) + "\n%%EOF\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.flush();
+}
+
+QByteArray rawPdfStream(const QByteArray &content)
+{
+    return "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
+}
+
+bool writeProtectedPdf(const QString &source, const QString &target, const QByteArray &userPassword,
+                       const QByteArray &ownerPassword, PdfEncryption encryption)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    pdf_write_options options = pdf_default_write_options;
+    options.do_encrypt = encryption == PdfEncryption::Aes256 ? PDF_ENCRYPT_AES_256 : PDF_ENCRYPT_RC4_128;
+    options.permissions = ~PDF_PERM_PRINT & ~PDF_PERM_PRINT_HQ;
+    if (userPassword.size() >= int(sizeof options.upwd_utf8) ||
+        ownerPassword.size() >= int(sizeof options.opwd_utf8))
+        return false;
+    std::strcpy(options.upwd_utf8, userPassword.constData());
+    std::strcpy(options.opwd_utf8, ownerPassword.constData());
+
+    fz_context *ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    if (!ctx)
+        return false;
+    pdf_document *document = nullptr;
+    bool written = false;
+    fz_var(document);
+    fz_var(written);
+    fz_try(ctx)
+    {
+        document = pdf_open_document(ctx, from.constData());
+        pdf_save_document(ctx, document, to.constData(), &options);
+        written = true;
+    }
+    fz_always(ctx)
+    {
+        pdf_drop_document(ctx, document);
+    }
+    fz_catch(ctx)
+    {
+        written = false;
+    }
+    fz_drop_context(ctx);
+    return written;
+}
+
+namespace {
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    const QByteArray body = QByteArray(type, 4) + data;
+    chunk += body;
+    QByteArray crc(4, '\0');
+    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+                 crc.data());
+    return chunk + crc;
+}
+
+} // namespace
+
+bool writeLargeTestPng(const QString &path, const QSize &size)
+{
+    if (size.isEmpty())
+        return false;
+    // Each row: filter type 0, then one bit per pixel, all white.
+    QByteArray row(1 + (size.width() + 7) / 8, char(0xff));
+    row[0] = 0;
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
+        return false;
+    QByteArray compressed;
+    QByteArray buffer(1 << 16, '\0');
+    bool ok = true;
+    for (int y = 0; y < size.height() && ok; ++y) {
+        const bool last = y + 1 == size.height();
+        stream.next_in = reinterpret_cast<Bytef *>(row.data());
+        stream.avail_in = uInt(row.size());
+        int result = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            stream.avail_out = uInt(buffer.size());
+            result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            if (result == Z_STREAM_ERROR) {
+                ok = false;
+                break;
+            }
+            compressed.append(buffer.constData(), buffer.size() - int(stream.avail_out));
+        } while (stream.avail_out == 0 || (last && result != Z_STREAM_END));
+    }
+    deflateEnd(&stream);
+    if (!ok)
+        return false;
+
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(size.width()), header.data());
+    qToBigEndian(quint32(size.height()), header.data() + 4);
+    header[8] = 1; // bit depth
+    header[9] = 0; // greyscale
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+                           pngChunk("IDAT", compressed) + pngChunk("IEND", QByteArray());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.flush();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QVector>
@@ -11,3 +14,21 @@
 // could not be written.
 bool writeTestPdf(const QString &path, const QVector<QSizeF> &pageSizes,
                   const QRectF &box = QRectF(50, 60, 40, 30));
+
+// Writes a PDF object by object, for the unusual and damaged documents a
+// painter cannot make: objects are numbered from 1 in the order given, and
+// object 1 must be the catalogue. The cross-reference table is made to match.
+bool writeRawPdf(const QString &path, const QList<QByteArray> &objects);
+// A content stream object holding the given drawing operators.
+QByteArray rawPdfStream(const QByteArray &content);
+
+enum class PdfEncryption { Rc4_128, Aes256 };
+// Copies a PDF with encryption, through MuPDF's writer. With an empty user
+// password the file opens without asking; the owner password then only
+// guards the permissions (here: no printing).
+bool writeProtectedPdf(const QString &source, const QString &target, const QByteArray &userPassword,
+                       const QByteArray &ownerPassword, PdfEncryption encryption = PdfEncryption::Rc4_128);
+
+// Writes a white one-bit PNG of any size, row by row, so that even a picture
+// of gigabytes when decoded costs the test only its compressed bytes.
+bool writeLargeTestPng(const QString &path, const QSize &size);

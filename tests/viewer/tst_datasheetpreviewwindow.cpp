@@ -1,13 +1,17 @@
 #include "app/globalsettings.h"
+#include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 #include "tests/support/testpdf.h"
 #include "viewer/datasheetpreviewwindow.h"
+#include "viewer/label_datasheet.h"
 #include "viewer/scrollarea_datasheet.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -18,6 +22,13 @@
 #include <memory>
 
 namespace {
+
+// Key clicks for any text: QTest::keyClicks knows only ASCII.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
 
 // The window with handles on the widgets a user sees, found as a user would:
 // by what they show.
@@ -36,7 +47,7 @@ struct Viewer
             if (label->text().startsWith(QLatin1String("  /")))
                 pageCount = label;
         scrollArea = qobject_cast<ScrollArea_Datasheet *>(window.centralWidget());
-        picture = window.findChild<QLabel *>(QStringLiteral("picture"));
+        picture = window.findChild<Label_Datasheet *>(QStringLiteral("picture"));
     }
 
     bool show()
@@ -60,8 +71,21 @@ struct Viewer
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(scrollArea->viewport(), &event);
     }
-    QSize pictureSize() const { return picture->pixmap(Qt::ReturnByValue).size(); }
+    // The page or image on display; empty while a message is shown.
+    QSize pictureSize() const
+    {
+        return picture->hasPage() ? picture->size() : picture->pixmap(Qt::ReturnByValue).size();
+    }
     QSize viewport() const { return scrollArea->maximumViewportSize(); }
+    // The picture as painted, whole: only for one that fits the view.
+    QImage shownPicture() const { return picture->grab().toImage(); }
+    // Types into the page field as the user does: click, select all, type.
+    void typePage(const QString &text)
+    {
+        QTest::mouseClick(pageField, Qt::LeftButton);
+        QTest::keyClick(pageField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pageField, text);
+    }
 
     DatasheetPreviewWindow window;
     QToolBar *toolBar = nullptr;
@@ -69,7 +93,7 @@ struct Viewer
     QLineEdit *pageField = nullptr;
     QLabel *pageCount = nullptr;
     ScrollArea_Datasheet *scrollArea = nullptr;
-    QLabel *picture = nullptr;
+    Label_Datasheet *picture = nullptr;
 };
 
 } // namespace
@@ -103,6 +127,39 @@ private slots:
         QFile text(file("notes.txt"));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("Not a datasheet.\n");
+
+        // A tall page with a black box near its top-left corner, as stored,
+        // then turned by the page's own /Rotate.
+        for (int rotation : {0, 90, 180, 270}) {
+            const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 600] /Rotate " +
+                                    QByteArray::number(rotation) + " /Contents 4 0 R >>";
+            QVERIFY(
+                writeRawPdf(file(qPrintable(QStringLiteral("rotated %1.pdf").arg(rotation))),
+                            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                             page, rawPdfStream("0 g 50 510 40 30 re f")}));
+        }
+        QVERIFY(writeRawPdf(file("no pages.pdf"),
+                            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"}));
+        // The second page is a page tree that contains itself: MuPDF counts
+        // two pages and cannot load the second.
+        QVERIFY(writeRawPdf(file("broken second page.pdf"),
+                            {"<< /Type /Catalog /Pages 2 0 R >>",
+                             "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
+                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 600] /Contents 4 0 R >>",
+                             rawPdfStream("0 g 50 510 40 30 re f"),
+                             "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 1 >>"}));
+        QVERIFY(writeProtectedPdf(file("rotated 0.pdf"), file("protected.pdf"), "geheim", "owner"));
+        QVERIFY(writeProtectedPdf(file("rotated 0.pdf"), file("owner only.pdf"), QByteArray(), "owner"));
+        QVERIFY(writeProtectedPdf(file("rotated 0.pdf"), file("protected ru.pdf"), "пароль", "владелец",
+                                  PdfEncryption::Aes256));
+        // Older encryption holds the password's bytes in a one-byte encoding.
+        QVERIFY(writeProtectedPdf(file("rotated 0.pdf"), file("protected de.pdf"),
+                                  QStringLiteral("grüße").toLatin1(), "owner"));
+        // 2.6 MB on disk in the report that found it; 3.6 GB decoded.
+        QVERIFY(writeLargeTestPng(file("huge.png"), QSize(30000, 30000)));
+        QImage strip(20000, 8, QImage::Format_RGB32);
+        strip.fill(Qt::darkGreen);
+        QVERIFY(strip.save(file("wide.jpg"), "JPEG"));
     }
 
     void init() { GlobalSettings::clear(); }
@@ -153,13 +210,20 @@ private slots:
         viewer.wheel(QPoint(0, -60));
         QCOMPARE(viewer.state(), QStringLiteral("3/3 <-"));
 
-        viewer.pageField->setText(QStringLiteral("1"));
+        QVERIFY(QTest::qWaitForWindowActive(&viewer.window));
+        viewer.typePage(QStringLiteral("1"));
         QTest::keyClick(viewer.pageField, Qt::Key_Return);
         QCOMPARE(viewer.state(), QStringLiteral("1/3 ->"));
-        // The validator keeps numbers beyond the document out.
-        viewer.pageField->setText(QStringLiteral("7"));
+        viewer.typePage(QStringLiteral("3"));
+        QTest::keyClick(viewer.pageField, Qt::Key_Enter);
+        QCOMPARE(viewer.state(), QStringLiteral("3/3 <-"));
+        // A number beyond the document is not taken, and goes when the focus
+        // leaves, so the field never names a page that is not shown.
+        viewer.typePage(QStringLiteral("7"));
         QTest::keyClick(viewer.pageField, Qt::Key_Return);
-        QCOMPARE(viewer.state(), QStringLiteral("7/3 ->"));
+        QCOMPARE(viewer.state(), QStringLiteral("7/3 <-"));
+        viewer.scrollArea->setFocus(Qt::TabFocusReason);
+        QCOMPARE(viewer.state(), QStringLiteral("3/3 <-"));
     }
 
     // An enabled page button that does nothing would be a lie.
@@ -207,6 +271,32 @@ private slots:
         viewer.trigger("Zoom in");
         const double tenths = viewer.window.zoomFactor() * 10;
         QCOMPARE(tenths, double(qRound(tenths)));
+    }
+
+    // Zooming keeps the middle of the view where it was on the page, and a
+    // page turn keeps the place, as when reading a column down each page.
+    void zoomKeepsTheMiddleAndPageTurnsThePlace()
+    {
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(m_threePages));
+        QScrollBar *horizontal = viewer.scrollArea->horizontalScrollBar();
+        QScrollBar *vertical = viewer.scrollArea->verticalScrollBar();
+        for (int i = 0; i < 40; ++i)
+            viewer.trigger("Zoom in");
+        QVERIFY(horizontal->maximum() > 0 && vertical->maximum() > 0);
+        // Within a few pixels, after forty steps of rounding.
+        auto nearTheMiddle = [](QScrollBar *bar) {
+            return qAbs(bar->value() - bar->maximum() / 2) <= bar->maximum() / 20 + 2;
+        };
+        QVERIFY(nearTheMiddle(horizontal));
+        QVERIFY(nearTheMiddle(vertical));
+        vertical->setValue(vertical->maximum() / 4);
+        const int place = vertical->value();
+        viewer.trigger("Next page");
+        QCOMPARE(viewer.state(), QStringLiteral("2/3 <>"));
+        QCOMPARE(vertical->value(), place);
+        QVERIFY(nearTheMiddle(horizontal));
     }
 
     void keepsZoomAcrossFiles()
@@ -305,6 +395,213 @@ private slots:
         viewer.window.openFile(QFileInfo(m_threePages));
         QCOMPARE(viewer.state(), QStringLiteral("1/3 ->"));
         QVERIFY(viewer.picture->text().isEmpty());
+    }
+
+    // Each document is opened after another one was shown, so that whatever
+    // the viewer cannot show must replace it with a message, never leave it.
+    void showsEveryKindOfDocument_data()
+    {
+        QTest::addColumn<QString>("name");
+        // Typed into the password prompt; "cancel" cancels it; empty: no prompt.
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("state");
+        // A part of the message shown instead of the document, or empty.
+        QTest::addColumn<QString>("message");
+        // Where the page's black box shows, as a fraction of the picture;
+        // null when not checked.
+        QTest::addColumn<QPointF>("box");
+        // Stored 200 x 600 points with the box's centre at (70, 75).
+        QTest::newRow("upright") << "rotated 0.pdf" << QString() << "1/1 --" << QString()
+                                 << QPointF(0.35, 0.125);
+        QTest::newRow("/Rotate 90") << "rotated 90.pdf" << QString() << "1/1 --" << QString()
+                                    << QPointF(0.875, 0.35);
+        QTest::newRow("/Rotate 180") << "rotated 180.pdf" << QString() << "1/1 --" << QString()
+                                     << QPointF(0.65, 0.875);
+        QTest::newRow("/Rotate 270") << "rotated 270.pdf" << QString() << "1/1 --" << QString()
+                                     << QPointF(0.125, 0.65);
+        QTest::newRow("right password") << "protected.pdf"
+                                        << "geheim"
+                                        << "1/1 --" << QString() << QPointF(0.35, 0.125);
+        QTest::newRow("Russian password, AES-256") << "protected ru.pdf" << QStringLiteral("пароль")
+                                                   << "1/1 --" << QString() << QPointF(0.35, 0.125);
+        QTest::newRow("accented password in Latin-1, RC4")
+            << "protected de.pdf" << QStringLiteral("grüße") << "1/1 --" << QString() << QPointF(0.35, 0.125);
+        QTest::newRow("wrong password") << "protected.pdf"
+                                        << "Geheim"
+                                        << "0/0 --"
+                                        << "password is wrong" << QPointF();
+        QTest::newRow("password cancelled") << "protected.pdf"
+                                            << "cancel"
+                                            << "0/0 --"
+                                            << "without its password" << QPointF();
+        QTest::newRow("owner password only, never asked")
+            << "owner only.pdf" << QString() << "1/1 --" << QString() << QPointF(0.35, 0.125);
+        QTest::newRow("no pages") << "no pages.pdf" << QString() << "0/0 --"
+                                  << "has no pages" << QPointF();
+        QTest::newRow("30000 x 30000 PNG") << "huge.png" << QString() << "0/0 --"
+                                           << "30000 × 30000" << QPointF();
+        QTest::newRow("missing file") << "gone.pdf" << QString() << "0/0 --"
+                                      << "missing" << QPointF();
+        QTest::newRow("missing image") << "gone.png" << QString() << "0/0 --"
+                                       << "missing" << QPointF();
+    }
+
+    void showsEveryKindOfDocument()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, state);
+        QFETCH(QString, message);
+        QFETCH(QPointF, box);
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(m_threePages));
+        viewer.trigger("Next page");
+
+        ScriptedPrompts prompts;
+        QString asked;
+        if (!password.isEmpty()) {
+            prompts.expectDialog([&](QDialog &dialog) {
+                auto *input = qobject_cast<QInputDialog *>(&dialog);
+                if (!input)
+                    return int(QDialog::Rejected);
+                asked = input->labelText();
+                if (password == QLatin1String("cancel"))
+                    return int(QDialog::Rejected);
+                auto *field = input->findChild<QLineEdit *>();
+                if (!field || field->echoMode() != QLineEdit::Password)
+                    return int(QDialog::Rejected);
+                typeText(field, password);
+                input->accept();
+                return input->result();
+            });
+        }
+        viewer.window.openFile(QFileInfo(file(qPrintable(name))));
+        VERIFY_PROMPTS(prompts);
+        if (!password.isEmpty())
+            QVERIFY2(asked.contains(name), qPrintable(asked));
+        QCOMPARE(viewer.state(), state);
+        if (message.isEmpty()) {
+            QVERIFY(viewer.picture->hasPage());
+            QVERIFY(viewer.picture->text().isEmpty());
+        } else {
+            QVERIFY(!viewer.picture->hasPage());
+            QVERIFY(viewer.pictureSize().isEmpty());
+            QVERIFY2(viewer.picture->text().contains(message), qPrintable(viewer.picture->text()));
+            QVERIFY2(viewer.picture->text().contains(name), qPrintable(viewer.picture->text()));
+        }
+        if (box.isNull())
+            return;
+        const QImage shown = viewer.shownPicture();
+        // A page turned a quarter is shown wide.
+        QCOMPARE(shown.width() > shown.height(), box.x() > 0.8 || box.x() < 0.2);
+        const QPoint at(qRound(box.x() * shown.width()), qRound(box.y() * shown.height()));
+        QCOMPARE(QColor(shown.pixel(at)), QColor(Qt::black));
+        // And not where an unturned page would have it, unless it is one.
+        const QPoint upright(qRound(0.35 * shown.width()), qRound(0.125 * shown.height()));
+        if (box != QPointF(0.35, 0.125))
+            QCOMPARE(QColor(shown.pixel(upright)), QColor(Qt::white));
+    }
+
+    // A JPEG too large to show as it is comes decoded at half its size, which
+    // costs no more memory than what is shown.
+    void showsAnOversizedJpegScaledDown()
+    {
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(file("wide.jpg")));
+        QCOMPARE(viewer.state(), QStringLiteral("1/1 --"));
+        QCOMPARE(viewer.pictureSize(), QSize(10000, 4));
+    }
+
+    // A page that cannot be loaded says so; the document stays open and its
+    // other pages show.
+    void aPageThatFailsLeavesTheOthersReadable()
+    {
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(file("broken second page.pdf")));
+        QCOMPARE(viewer.state(), QStringLiteral("1/2 ->"));
+        QVERIFY(viewer.picture->hasPage());
+        viewer.trigger("Next page");
+        QCOMPARE(viewer.state(), QStringLiteral("2/2 <-"));
+        QVERIFY(!viewer.picture->hasPage());
+        QVERIFY(viewer.picture->text().contains(QLatin1String("page 2")));
+        viewer.trigger("Zoom in");
+        viewer.trigger("Fit width");
+        QVERIFY(!viewer.picture->hasPage());
+        viewer.trigger("Previous page");
+        QCOMPARE(viewer.state(), QStringLiteral("1/2 ->"));
+        QVERIFY(viewer.picture->hasPage());
+        QVERIFY(viewer.picture->text().isEmpty());
+    }
+
+    // Dragging a window's border sends a resize event per pixel: the page is
+    // rendered once for the size the window has when it paints again.
+    void rendersOnceAfterARunOfResizes()
+    {
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(m_threePages));
+        viewer.picture->repaint();
+        const int before = viewer.picture->renderCount();
+        QVERIFY(before > 0);
+        for (int step = 1; step <= 20; ++step)
+            viewer.window.resize(600 + 5 * step, 500 + 5 * step);
+        QCOMPARE(viewer.picture->renderCount(), before);
+        QCOMPARE(viewer.pictureSize().height(), viewer.viewport().height());
+        viewer.picture->repaint();
+        // One page fits in a tile or two at this size.
+        QVERIFY2(viewer.picture->renderCount() - before <= 2,
+                 qPrintable(QString::number(viewer.picture->renderCount() - before)));
+    }
+
+    // At zoom 10 the page is larger than any image that could hold it: only
+    // what is on screen (and a ring of tiles around it) is rendered and kept.
+    void rendersOnlyWhatIsShownAtHighZoom()
+    {
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(m_threePages));
+        for (int i = 0; i < 90; ++i)
+            viewer.trigger("Zoom in");
+        QCOMPARE(viewer.window.zoomFactor(), DatasheetPreviewWindow::maximumZoom);
+        QVERIFY(qAbs(viewer.pictureSize().height() - 10 * viewer.viewport().height()) <= 1);
+        const QSize view = viewer.scrollArea->viewport()->size();
+        const int side = Label_Datasheet::tileSide;
+        const int mostTiles = (view.width() / side + 4) * (view.height() / side + 4);
+        QScrollBar *vertical = viewer.scrollArea->verticalScrollBar();
+        for (int value = 0; value <= vertical->maximum(); value += view.height() / 2) {
+            vertical->setValue(value);
+            viewer.picture->repaint();
+            QVERIFY2(viewer.picture->cachedTiles() <= mostTiles,
+                     qPrintable(QStringLiteral("%1 tiles kept").arg(viewer.picture->cachedTiles())));
+        }
+        // The box, scrolled to, is drawn where it belongs on the whole page:
+        // at 50..90 of 200 points across and 60..90 of 600 down.
+        vertical->setValue(0);
+        viewer.scrollArea->horizontalScrollBar()->setValue(0);
+        const double scale = viewer.pictureSize().height() / 600.0;
+        viewer.scrollArea->horizontalScrollBar()->setValue(int(50 * scale));
+        vertical->setValue(int(60 * scale));
+        const QImage shown = viewer.scrollArea->viewport()->grab().toImage();
+        QCOMPARE(QColor(shown.pixel(10, 10)), QColor(Qt::black));
+    }
+
+    // With no saved geometry the first viewer is made for a page: most of the
+    // screen's height and a portrait page's width, not its layout's minimum.
+    void firstShownAtAPageSize()
+    {
+        DatasheetPreviewWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect available = window.screen()->availableGeometry();
+        QVERIFY2(window.height() >= available.height() * 8 / 10,
+                 qPrintable(QString::number(window.height())));
+        QVERIFY(window.height() <= available.height());
+        QVERIFY2(window.width() > window.height() / 2 && window.width() < window.height(),
+                 qPrintable(QString::number(window.width())));
+        QVERIFY(available.contains(window.geometry()));
     }
 
     void dragPansOnlyOverTheVisiblePicture()

@@ -144,6 +144,34 @@ private slots:
         QVERIFY(page->renderImage(0.0f, 1.0f, 0.0f).isNull());
     }
 
+    // A part of the page rendered alone is the same part of the whole page's
+    // image, so that tiles put side by side make the page without seams.
+    void rendersAPartLikeTheSamePartOfTheWhole_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("expected"); // the part of the whole image; empty for none
+        QTest::newRow("across the box") << QRect(90, 110, 100, 80) << QRect(90, 110, 100, 80);
+        QTest::newRow("over the right edge, clipped")
+            << QRect(350, 500, 512, 512) << QRect(350, 500, 50, 100);
+        QTest::newRow("outside the page") << QRect(512, 0, 512, 512) << QRect();
+    }
+
+    void rendersAPartLikeTheSamePartOfTheWhole()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QRect, expected);
+        std::unique_ptr<MuPDF::Document> document(MuPDF::loadDocument(m_pdf));
+        std::unique_ptr<MuPDF::Page> page(document->page(0));
+        QCOMPARE(page->imageSize(2.0f), QSize(400, 600));
+        const QImage part = page->renderArea(2.0f, area);
+        if (expected.isEmpty()) {
+            QVERIFY(part.isNull());
+            return;
+        }
+        QCOMPARE(part.size(), expected.size());
+        QCOMPARE(part, page->renderImage(2.0f, 2.0f, 0.0f).copy(expected));
+    }
+
     // Run under the sanitizers, these show each MuPDF object released once.
     void releasesPageAndDocumentInEitherOrder()
     {

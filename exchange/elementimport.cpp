@@ -1,0 +1,245 @@
+#include "exchange/elementimport.h"
+
+#include "app/errorhandler.h"
+#include "app/sqltransaction.h"
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QLocale>
+#include <QSqlQuery>
+
+namespace {
+const QString rootName = QStringLiteral("Import");
+const QString function = QStringLiteral("ElementImport::run()");
+
+bool isNumber(const QVariant &value)
+{
+    switch (static_cast<QMetaType::Type>(value.userType())) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+const QStringList &ElementImport::fieldTexts()
+{
+    static const QStringList texts{QString(),
+                                   QStringLiteral("Name"),
+                                   QStringLiteral("Marking"),
+                                   QStringLiteral("Package"),
+                                   QStringLiteral("Description"),
+                                   QStringLiteral("Location"),
+                                   QStringLiteral("Category"),
+                                   QStringLiteral("Quantity"),
+                                   QStringLiteral("Input price"),
+                                   QStringLiteral("Output price"),
+                                   QStringLiteral("Provider")};
+    return texts;
+}
+
+ElementImport::ElementImport(const QAbstractItemModel *cells, const QVector<int> &columnOfField)
+    : m_cells(cells), m_columnOfField(columnOfField), m_resolved(FieldCount)
+{
+    m_columnOfField.resize(FieldCount);
+    for (int &column : m_columnOfField) {
+        if (column < 0 || column >= m_cells->columnCount())
+            column = -1;
+    }
+}
+
+QString ElementImport::cellText(const QVariant &value)
+{
+    if (value.userType() == QMetaType::Double || value.userType() == QMetaType::Float)
+        return QLocale::c().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    if (value.userType() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    const QString text = value.toString();
+    // A null text would be bound as NULL; an empty cell is the empty text.
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QVariant ElementImport::cellNumber(const QVariant &value)
+{
+    if (isNumber(value)) {
+        const double number = value.toDouble();
+        const qlonglong whole = static_cast<qlonglong>(number);
+        // Whole numbers go as integers, so a quantity is stored as one.
+        if (static_cast<double>(whole) == number && qAbs(number) < 9.0e15)
+            return whole;
+        return number;
+    }
+    const QString text = cellText(value).trimmed();
+    if (text.isEmpty())
+        return QVariant(QVariant::String); // NULL
+    return text;
+}
+
+QVariant ElementImport::cell(int row, Field field) const
+{
+    const int column = m_columnOfField.at(field);
+    return column < 0 ? QVariant() : m_cells->index(row, column).data(Qt::EditRole);
+}
+
+bool ElementImport::fail(const QSqlQuery &query)
+{
+    m_error = query.lastError();
+    m_statement = query.lastQuery();
+    return false;
+}
+
+bool ElementImport::findOrCreateRoot(const QString &table, int *id)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT [ID] FROM [%1] WHERE [Name] = ? ORDER BY [ID]").arg(table));
+    query.addBindValue(rootName);
+    if (!query.exec())
+        return fail(query);
+    if (query.next()) {
+        *id = query.value(0).toInt();
+        return true;
+    }
+    query.prepare(QStringLiteral("INSERT INTO [%1] (Name) VALUES (?)").arg(table));
+    query.addBindValue(rootName);
+    if (!query.exec())
+        return fail(query);
+    *id = query.lastInsertId().toInt();
+    return true;
+}
+
+bool ElementImport::resolve(const LookUp &lookUp, const QList<int> &rows)
+{
+    if (m_columnOfField.at(lookUp.field) < 0)
+        return true;
+
+    // The whole table, so that every existing name is found; of several
+    // rows whose names differ only in case the first one wins.
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    QString select = QStringLiteral("SELECT [ID],[Name] FROM [%1]").arg(lookUp.table);
+    if (lookUp.root)
+        select += QStringLiteral(" WHERE [Name] NOT NULL AND [Parent_ID] = %1").arg(lookUp.root);
+    if (!query.exec(select + QStringLiteral(" ORDER BY [ID]")))
+        return fail(query);
+    QHash<QString, int> ids;
+    while (query.next()) {
+        const QString key = query.value(1).toString().toUpper();
+        if (!ids.contains(key))
+            ids.insert(key, query.value(0).toInt());
+    }
+    if (query.lastError().isValid())
+        return fail(query);
+
+    QSqlQuery insert;
+    const QString statement =
+        lookUp.root ? QStringLiteral("INSERT INTO [%1] (Name,Parent_ID) VALUES (?,?)").arg(lookUp.table)
+                    : QStringLiteral("INSERT INTO [%1] (Name) VALUES (?)").arg(lookUp.table);
+    if (!insert.prepare(statement))
+        return fail(insert);
+    QHash<int, int> &resolved = m_resolved[lookUp.field];
+    for (int row : rows) {
+        // An empty cell is a name too: the empty one.
+        const QString name = cellText(cell(row, lookUp.field));
+        const QString key = name.toUpper();
+        auto found = ids.constFind(key);
+        if (found == ids.constEnd()) {
+            insert.addBindValue(name);
+            if (lookUp.root)
+                insert.addBindValue(lookUp.root);
+            if (!insert.exec()) {
+                ErrorHandler::writeLog(function, insert.lastError().text());
+                ++m_outcome.unresolvedNames;
+                continue;
+            }
+            found = ids.insert(key, insert.lastInsertId().toInt());
+        }
+        resolved.insert(row, found.value());
+    }
+    return true;
+}
+
+bool ElementImport::run(const QList<int> &rows)
+{
+    m_outcome = Outcome();
+    for (QHash<int, int> &resolved : m_resolved)
+        resolved.clear();
+
+    if (!findOrCreateRoot(QStringLiteral("Category"), &m_outcome.categoryRoot) ||
+        !findOrCreateRoot(QStringLiteral("Location"), &m_outcome.locationRoot))
+        return false;
+
+    const LookUp lookUps[] = {{Package, QStringLiteral("Packages"), 0},
+                              {Category, QStringLiteral("Category"), m_outcome.categoryRoot},
+                              {Location, QStringLiteral("Location"), m_outcome.locationRoot},
+                              {Provider, QStringLiteral("Providers"), 0}};
+    for (const LookUp &lookUp : lookUps) {
+        if (!resolve(lookUp, rows))
+            return false;
+    }
+
+    QSqlQuery element;
+    if (!element.prepare(QStringLiteral(
+            "INSERT INTO [elements] ([Name],[Marking],[Package_ID],[Description],[Location_ID],[Category_ID],"
+            "[Quantity],[Price_Input],[Price_Output],[Provider_ID]) VALUES "
+            "(:name,:marking,:package,:description,"
+            ":location,:category,:quantity,:priceIn,:priceOut,:provider)")))
+        return fail(element);
+    QSqlQuery parameters;
+    if (!parameters.prepare(QStringLiteral("INSERT INTO [Parameters] ([Element_ID]) VALUES (?)")))
+        return fail(parameters);
+
+    const QVariant null(QVariant::Int);
+    const auto text = [&](int row, Field field) {
+        return m_columnOfField.at(field) < 0 ? QVariant(QVariant::String)
+                                             : QVariant(cellText(cell(row, field)));
+    };
+    const auto number = [&](int row, Field field) {
+        return m_columnOfField.at(field) < 0 ? QVariant(QVariant::String) : cellNumber(cell(row, field));
+    };
+    const auto lookUp = [&](int row, Field field, int root) {
+        const auto found = m_resolved.at(field).constFind(row);
+        return found != m_resolved.at(field).constEnd() ? QVariant(found.value())
+               : root                                   ? QVariant(root)
+                                                        : null;
+    };
+
+    for (int row : rows) {
+        element.bindValue(QStringLiteral(":name"), text(row, Name));
+        element.bindValue(QStringLiteral(":marking"), text(row, Marking));
+        element.bindValue(QStringLiteral(":package"), lookUp(row, Package, 0));
+        element.bindValue(QStringLiteral(":description"), text(row, Description));
+        element.bindValue(QStringLiteral(":location"), lookUp(row, Location, m_outcome.locationRoot));
+        element.bindValue(QStringLiteral(":category"), lookUp(row, Category, m_outcome.categoryRoot));
+        element.bindValue(QStringLiteral(":quantity"), number(row, Quantity));
+        element.bindValue(QStringLiteral(":priceIn"), number(row, PriceInput));
+        element.bindValue(QStringLiteral(":priceOut"), number(row, PriceOutput));
+        element.bindValue(QStringLiteral(":provider"), lookUp(row, Provider, 0));
+
+        // An element and its parameter row go in together or not at all.
+        SqlTransaction guard;
+        bool written = guard.isActive() && element.exec();
+        if (written) {
+            parameters.addBindValue(element.lastInsertId());
+            written = parameters.exec();
+        }
+        if (written)
+            written = guard.commit();
+        if (written) {
+            ++m_outcome.imported;
+            continue;
+        }
+        guard.rollback();
+        const QSqlError error = element.lastError().isValid()      ? element.lastError()
+                                : parameters.lastError().isValid() ? parameters.lastError()
+                                                                   : guard.lastError();
+        ErrorHandler::writeLog(function, QStringLiteral("Sheet row %1: %2").arg(row + 1).arg(error.text()));
+        ++m_outcome.skipped;
+    }
+    return true;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class QAbstractItemModel;
+
+// Writes rows of an imported sheet as new elements. Each sheet column may be
+// given one element field; packages and providers are matched by name with
+// letter case ignored and created when missing, categories and locations are
+// matched and created below the top-level "Import" entries. The caller holds
+// the transaction: run() writes inside it and never commits.
+class ElementImport
+{
+    Q_DECLARE_TR_FUNCTIONS(ElementImport)
+
+public:
+    // The fields in the order the column combos offer them; None is the empty entry.
+    enum Field {
+        None,
+        Name,
+        Marking,
+        Package,
+        Description,
+        Location,
+        Category,
+        Quantity,
+        PriceInput,
+        PriceOutput,
+        Provider,
+        FieldCount
+    };
+    // The combos' texts, index by Field. They are compared, not translated.
+    static const QStringList &fieldTexts();
+
+    struct Outcome
+    {
+        int imported = 0;
+        // Rows whose element could not be written (each logged).
+        int skipped = 0;
+        // Names that could not be created: their elements went without a
+        // package or provider, or to the "Import" category or location.
+        int unresolvedNames = 0;
+        int categoryRoot = 0;
+        int locationRoot = 0;
+    };
+
+    // cells: the sheet, one row per sheet row. columnOfField: for each Field
+    // the column holding it, -1 when none (entry None is ignored).
+    ElementImport(const QAbstractItemModel *cells, const QVector<int> &columnOfField);
+
+    // Imports rows (ascending sheet rows; each inserted in that order). False
+    // when the import cannot go on at all (the roots or a look-up table could
+    // not be read): error() and statement() then tell why, and the caller
+    // rolls back.
+    bool run(const QList<int> &rows);
+
+    const Outcome &outcome() const { return m_outcome; }
+    QSqlError error() const { return m_error; }
+    QString statement() const { return m_statement; }
+
+    // A cell as text: numbers in their shortest exact form ("150", "0.01"),
+    // never in the user's locale; an empty cell is an empty text.
+    static QString cellText(const QVariant &value);
+    // A cell for a numeric column: numbers as they are, empty cells as NULL,
+    // any other text as typed (the column's type decides how it is stored).
+    static QVariant cellNumber(const QVariant &value);
+
+private:
+    struct LookUp
+    {
+        Field field;
+        QString table;
+        int root; // 0: not a tree
+    };
+
+    bool findOrCreateRoot(const QString &table, int *id);
+    bool resolve(const LookUp &lookUp, const QList<int> &rows);
+    QVariant cell(int row, Field field) const;
+    bool fail(const class QSqlQuery &query);
+
+    const QAbstractItemModel *m_cells;
+    QVector<int> m_columnOfField;
+    // The resolved ID of each look-up field, per sheet row.
+    QVector<QHash<int, int>> m_resolved;
+    Outcome m_outcome;
+    QSqlError m_error;
+    QString m_statement;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QHash>
+#include <QLabel>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+
+namespace MuPDF {
+class Page;
+} // namespace MuPDF
+
+// The content of the datasheet viewer's scroll area: a PDF page, an image or
+// a message. A page is rendered lazily, tile by tile, for the part of it that
+// is on screen, so that neither a high zoom nor a run of resizes costs more
+// than what is shown; a few tiles around the visible part are kept for panning.
+class Label_Datasheet : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit Label_Datasheet(QWidget *parent = nullptr);
+
+    // Shows the page at scale (pixels per point, before the screen's pixel
+    // ratio). The page is not owned; it must stay alive until the label shows
+    // something else.
+    void showPage(const MuPDF::Page *page, double scale);
+    // Shows an image at its natural size.
+    void showPicture(const QPixmap &pixmap);
+    // Shows a message instead of a document, centred in the label.
+    void showMessage(const QString &text);
+
+    bool hasPage() const { return m_page != nullptr; }
+    // Whether a part of the page on display could not be rendered.
+    bool pageFailed() const { return m_page && m_failed; }
+    QSize sizeHint() const override;
+
+    // How often the page has been rendered through MuPDF and how many tiles
+    // are held: what a zoom, a resize or panning costs.
+    int renderCount() const { return m_renderCount; }
+    int cachedTiles() const { return int(m_tiles.size()); }
+
+    // The side of a square tile, in device pixels.
+    static constexpr int tileSide = 512;
+
+signals:
+    // A part of the page could not be rendered (out of memory, a broken
+    // stream); emitted while painting, so receivers should be queued and
+    // check pageFailed(), since the page may have changed since.
+    void renderFailed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void dropPage();
+    QPixmap tile(const QPoint &index);
+    void dropTilesOutside(const QRect &deviceArea);
+    static quint64 tileKey(const QPoint &index)
+    {
+        return quint64(quint32(index.y())) << 32 | quint32(index.x());
+    }
+
+    const MuPDF::Page *m_page = nullptr;
+    double m_scale = 0.0;
+    qreal m_pixelRatio = 1.0;
+    // The whole page's size in device pixels at the current scale.
+    QSize m_pageImageSize;
+    // By tileKey(column and row).
+    QHash<quint64, QPixmap> m_tiles;
+    int m_renderCount = 0;
+    bool m_failed = false;
+};
