@@ -37,6 +37,7 @@ const Goal goals[] = {
     {"import", 3000},
     // The backup streams the catalogue: its memory must not grow with it.
     {"backup_peak_mb", 64, false},
+    {"export_xls", 1000},
 };
 
 const Goal *goalFor(const QString &name)

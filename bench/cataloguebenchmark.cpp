@@ -175,6 +175,7 @@ void CatalogueBenchmark::run()
     measureLoads();
     measureSearch();
     measureDelete();
+    measureExport();
     measureClear();
     measureBackup();
     measureImport();

@@ -43,6 +43,7 @@ private:
     void measureOpenUpgrade();
     void measureClear();
     void measureBackup();
+    void measureExport();
     void measureStartup();
     // cataloguebenchmark_catalogue.cpp
     void measureLoads();

@@ -11,8 +11,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
-// The whole-file operations: opening with the schema upgrade, clearing and
-// backing up. No model holds the connection while they run, as at start-up
+// The whole-file operations: opening with the schema upgrade, clearing,
+// backing up and exporting. No model holds the connection while they run, as at start-up
 // and behind the main window's modal commands.
 
 void CatalogueBenchmark::measureOpenUpgrade()
@@ -57,6 +57,14 @@ void CatalogueBenchmark::measureBackup()
         ProcessMemory::peakResidentMegabytes() - before,
         QStringLiteral("peak resident memory during one backup, less that before it; catalogue %1 MB")
             .arg(QFileInfo(catalogueFile()).size() / (1024.0 * 1024.0), 0, 'f', 1));
+}
+
+void CatalogueBenchmark::measureExport()
+{
+    // "All items": the whole catalogue into an .xls file, which every run
+    // replaces.
+    const QString target = m_root.filePath(QStringLiteral("export.xls"));
+    measure(QStringLiteral("export_xls"), [target] { return DB_Manipulator().exportToXls(target); });
 }
 
 void CatalogueBenchmark::measureStartup()

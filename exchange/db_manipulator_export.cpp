@@ -84,13 +84,17 @@ bool DB_Manipulator::exportToXls(const QString &path)
         QVariantList values;
         for (int column = 0; column < sheetColumns.size(); ++column) {
             const QVariant stored = query.value(column);
-            if (column == quantityColumn)
+            if (column == quantityColumn) {
                 values << quantity(stored);
-            else if (sheetColumns[column].type == XlsWriter::Type::Number)
+                continue;
+            }
+            if (sheetColumns[column].type == XlsWriter::Type::Number) {
                 values << price(stored);
-            else
-                values << (stored.isNull() ? QVariant() : QVariant(stored.toString()));
-            if (values.last().toString().size() > XlsWriter::maxTextLength)
+                continue;
+            }
+            const QString text = stored.toString();
+            values << (stored.isNull() ? QVariant() : QVariant(text));
+            if (text.size() > XlsWriter::maxTextLength)
                 tooLong =
                     tr("The %1 of the element \"%2\" is longer than the %3 characters a cell of an .xls file "
                        "holds.")

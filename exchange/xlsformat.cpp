@@ -39,8 +39,17 @@ public:
         }
         return quint8(m_segments[m_segment].at(m_pos++));
     }
-    quint16 u16() { return quint16(u8() | (u8() << 8)); }
-    quint32 u32() { return quint32(u16()) | (quint32(u16()) << 16); }
+    // Each byte in its own statement: the operands of | have no fixed order.
+    quint16 u16()
+    {
+        const quint8 low = u8();
+        return quint16(low | (u8() << 8));
+    }
+    quint32 u32()
+    {
+        const quint16 low = u16();
+        return quint32(low) | (quint32(u16()) << 16);
+    }
     void skip(qint64 count)
     {
         while (count > 0 && !m_failed) {

@@ -44,11 +44,15 @@ bool fitsLatin1(const QString &text)
 
 void putCharacters(QByteArray &out, const QString &text, int from, int count, bool wide)
 {
-    for (int i = from; i < from + count; ++i) {
-        if (wide)
-            put16(out, text.at(i).unicode());
-        else
-            put8(out, quint8(text.at(i).unicode()));
+    const int start = out.size();
+    out.resize(start + count * (wide ? 2 : 1));
+    char *target = out.data() + start;
+    const ushort *source = text.utf16() + from;
+    if (wide) {
+        qToLittleEndian<quint16>(source, count, target);
+    } else {
+        for (int i = 0; i < count; ++i)
+            target[i] = char(source[i]);
     }
 }
 
