@@ -300,7 +300,7 @@ void tst_Dialog_Import::anUnreadableFileSaysWhy()
     QVERIFY(db.isOpen());
     const QString path = db.folders().path(QStringLiteral("sheet.xlsx"));
     if (kind == QLatin1String("zip")) {
-        QVERIFY(ExchangeTesting::writeFile(path, QByteArray("PK\x03\x04 this is no workbook", 27)));
+        QVERIFY(ExchangeTesting::writeFile(path, QByteArray("PK\x03\x04") + QByteArray(" this is no workbook")));
     } else {
         QJsonArray row{QStringLiteral("first")};
         for (int column = 1; column < 1100; ++column)
