@@ -190,7 +190,11 @@ bool TableView_Base::writeNewRow()
 
 void TableView_Base::saveData(QWidget *editor)
 {
-    if (!m_source)
+    // The delegate commits a focus-out from a queued call, which can arrive
+    // after Return has closed the editor (hidden, waiting to be deleted) or
+    // deleted it: compare the pointer with the live editors before touching
+    // it, and save nothing for one that is closed.
+    if (!m_source || !editor || !viewport()->findChildren<QWidget *>().contains(editor) || editor->isHidden())
         return;
     const auto *lineEdit = qobject_cast<QLineEdit *>(editor);
     if (m_newRow && lineEdit && m_newRowIndex.isValid()) {
