@@ -122,7 +122,7 @@ void Dialog_CommonData::createTabModel(SqlTableModel_Checkable *&model, MySortFi
     auto *delegate = new Delegate_Handbook(view);
     view->setItemDelegate(delegate);
     delegate->setView(view);
-    connect(delegate, &QAbstractItemDelegate::commitData, view, &TableView_Base::saveData);
+    view->connectSaving(delegate);
 }
 
 void Dialog_CommonData::createParamsLeftModel()

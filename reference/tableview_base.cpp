@@ -135,13 +135,49 @@ void TableView_Base::commitOpenEditor()
 {
     if (state() != QAbstractItemView::EditingState)
         return;
-    const QPointer<QWidget> editor = indexWidget(currentIndex());
+    QWidget *editor = indexWidget(currentIndex());
     if (!editor)
         return;
-    commitData(editor);
+    // What Return in the editor does, through the same signals.
+    QAbstractItemDelegate *delegate = itemDelegate();
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TableView_Base::connectSaving(QAbstractItemDelegate *delegate)
+{
+    // Connected after the view's own slot, which puts the value into the model.
+    connect(delegate, &QAbstractItemDelegate::commitData, this, &TableView_Base::editorCommitted);
+}
+
+void TableView_Base::editorCommitted(QWidget *editor)
+{
+    // A focus-out commits from a queued call, which can arrive after Return
+    // has closed the editor (hidden, waiting to be deleted) or deleted it:
+    // compare the pointer with the live editors before taking it.
+    if (!m_source || !editor || editor->isHidden() || !viewport()->findChildren<QWidget *>().contains(editor))
+        return;
+    m_committedEditor = editor;
+    m_committedIndex = indexAt(editor->geometry().center());
+    if (!m_committedIndex.isValid())
+        m_committedIndex = currentIndex();
+}
+
+void TableView_Base::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (!editor || m_committedEditor != editor) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    // The save below writes the edit, checked and all or nothing: the model
+    // must not submit it on its own first, and no next editor is opened on a
+    // table that the save reads again.
+    m_committedEditor.clear();
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_editedIndex = m_committedIndex;
+    m_committedIndex = QPersistentModelIndex();
     saveData(editor);
-    if (editor)
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_editedIndex = QPersistentModelIndex();
 }
 
 bool TableView_Base::submitPendingEdits(const QString &function)
@@ -190,11 +226,7 @@ bool TableView_Base::writeNewRow()
 
 void TableView_Base::saveData(QWidget *editor)
 {
-    // The delegate commits a focus-out from a queued call, which can arrive
-    // after Return has closed the editor (hidden, waiting to be deleted) or
-    // deleted it: compare the pointer with the live editors before touching
-    // it, and save nothing for one that is closed.
-    if (!m_source || !editor || !viewport()->findChildren<QWidget *>().contains(editor) || editor->isHidden())
+    if (!m_source || !editor)
         return;
     const auto *lineEdit = qobject_cast<QLineEdit *>(editor);
     if (m_newRow && lineEdit && m_newRowIndex.isValid()) {

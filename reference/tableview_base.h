@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractItemDelegate>
 #include <QList>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 #include <QVariant>
 
@@ -49,15 +51,24 @@ public:
     // The rows' IDs as an SQL list ("3, 7"); empty when a row has no ID.
     QString createQuerySuffix_IN(const QList<int> &rows) const;
 
+    // Saves what delegate's editors commit, once the editor has closed:
+    // reading the table again while an editor is still open would pull the
+    // model out from under the view's own handling of that editor.
+    void connectSaving(QAbstractItemDelegate *delegate);
+
     bool isNewRow() const { return m_newRow; }
     QVariant rememberedId() const { return m_rememberedId; }
 
 public slots:
     void editBegin(const QModelIndex &index);
-    // Runs after the delegate's value is in the model: writes the edit at
-    // once (checked), or drops a new row left without a name, then selects
-    // the edited row again, wherever the sort has moved it.
+    // Runs once a committed editor has closed, its value in the model:
+    // writes the edit (checked), or drops a new row left without a name,
+    // then selects the edited row again, wherever the sort has moved it.
     virtual void saveData(QWidget *editor);
+
+protected slots:
+    // A committed editor is saved here, after the view has let it go.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 protected:
     // Commits an open editor and writes every pending edit, so that rows can
@@ -84,9 +95,12 @@ protected:
     bool submitEdits(const QString &function);
     void selectRowById(const QVariant &id);
     void clearNewRow();
+    // The cell of the editor being saved (invalid outside saveData).
+    QModelIndex editedIndex() const { return m_editedIndex; }
 
 private:
     void commitOpenEditor();
+    void editorCommitted(QWidget *editor);
 
     SqlTableModel_Checkable *m_source = nullptr;
     MySortFilterProxyModel *m_proxy = nullptr;
@@ -94,4 +108,8 @@ private:
     QVariant m_rememberedId;
     // The source row added by addRow, followed through inserts and removals.
     QPersistentModelIndex m_newRowIndex;
+    // The editor that committed and has not closed yet, and its cell.
+    QPointer<QWidget> m_committedEditor;
+    QPersistentModelIndex m_committedIndex;
+    QPersistentModelIndex m_editedIndex;
 };

@@ -4,7 +4,7 @@
 
 TableView_Packages::TableView_Packages(QWidget *parent) : TableView_Base(parent)
 {
-    connect(itemDelegate(), &QAbstractItemDelegate::commitData, this, &TableView_Packages::saveData);
+    connectSaving(itemDelegate());
 }
 
 TableView_Packages::~TableView_Packages() = default;

@@ -4,7 +4,7 @@
 
 TableView_Providers::TableView_Providers(QWidget *parent) : TableView_Base(parent)
 {
-    connect(itemDelegate(), &QAbstractItemDelegate::commitData, this, &TableView_Providers::saveData);
+    connectSaving(itemDelegate());
 }
 
 TableView_Providers::~TableView_Providers() = default;

@@ -25,8 +25,7 @@ TableView_Units::TableView_Units(QWidget *parent) : TableView_Base(parent)
 {
     auto *delegate = new Delegate_Units(this);
     setItemDelegate(delegate);
-    // After the view's own handling, which writes the editor into the model.
-    connect(delegate, &QAbstractItemDelegate::commitData, this, &TableView_Units::saveData);
+    connectSaving(delegate);
     // Whatever is still pending once the editor has closed was abandoned (a
     // new unit left with Escape): it must not be written with the next edit.
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] {
@@ -84,7 +83,8 @@ void TableView_Units::saveData(QWidget *editor)
     SqlTableModel_Checkable *units = sourceModel();
     if (!units || !units->isDirty())
         return;
-    const int currentRow = currentIndex().row();
+    // Tab has moved the current cell on by now; the edited one is the editor's.
+    const int currentRow = editedIndex().isValid() ? editedIndex().row() : currentIndex().row();
     QVariantList order = shownIds();
     int newRow = -1;
     for (int row = 0; row < order.size() && newRow < 0; ++row) {

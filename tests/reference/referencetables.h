@@ -11,8 +11,8 @@
 #include <QTest>
 
 // A reference table set up the way the reference-books dialog sets it up
-// (proxy sorted by name, ID column hidden, the handbook delegate committing
-// into the view's saveData), in a window of its own beside a line edit that
+// (proxy sorted by name, ID column hidden, the handbook delegate's edits
+// saved by the view), in a window of its own beside a line edit that
 // can take the focus away from an editor.
 template<class View> struct ReferenceTable
 {
@@ -33,7 +33,7 @@ template<class View> struct ReferenceTable
         proxy.sort(1, Qt::AscendingOrder);
         view->setItemDelegate(delegate);
         delegate->setView(view);
-        QObject::connect(delegate, &QAbstractItemDelegate::commitData, view, &TableView_Base::saveData);
+        view->connectSaving(delegate);
         auto *layout = new QHBoxLayout(&window);
         layout->addWidget(view);
         layout->addWidget(elsewhere);
