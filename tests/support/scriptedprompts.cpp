@@ -37,7 +37,7 @@ void ScriptedPrompts::expectDialog(const std::function<int(QDialog &)> &run)
 bool ScriptedPrompts::verify(QString *report) const
 {
     QStringList problems = m_problems;
-    if (!m_expected.isEmpty())
+    if (!m_expected.isEmpty() && !m_tolerateErrors)
         problems << QStringLiteral("%1 expected prompt(s) never appeared").arg(m_expected.size());
     if (report)
         *report = problems.join(QStringLiteral("; "));
@@ -58,6 +58,18 @@ QMessageBox::StandardButton ScriptedPrompts::message(QWidget *, const Prompt::Me
 {
     m_messages << message;
     const QString what = QStringLiteral("message box \"%1\": \"%2\"").arg(message.title, message.text);
+    if (m_tolerateErrors
+        && (message.icon == QMessageBox::Critical || message.icon == QMessageBox::Warning)) {
+        const bool queued = !m_expected.isEmpty() && m_expected.head().kind == Kind::Message
+                            && (m_expected.head().icon == QMessageBox::NoIcon
+                                || m_expected.head().icon == message.icon)
+                            && (m_expected.head().textPart.isEmpty()
+                                || message.text.contains(m_expected.head().textPart));
+        if (!queued) {
+            m_unexpectedErrors << message;
+            return QMessageBox::Ok;
+        }
+    }
     Expectation e;
     if (!take(Kind::Message, what, &e))
         return QMessageBox::NoButton;

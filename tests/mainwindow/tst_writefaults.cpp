@@ -1,0 +1,293 @@
+#include "app/globalsettings.h"
+#include "catalogue/dialog_editelement.h"
+#include "catalogue/parametereditor.h"
+#include "tests/mainwindow/writefaults.h"
+#include "tests/support/testmain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+using namespace Catalogue;
+using WriteFaults::Path;
+
+namespace {
+
+using Parts = MainWindowParts;
+
+// Lists a category and makes the element current, as the user's clicks do.
+void showElement(const Parts &parts, int categoryId, int elementId)
+{
+    parts.categories->expandAll();
+    QTest::mouseClick(parts.categories->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      parts.categories->visualItemRect(parts.categories->itemById(categoryId)).center());
+    for (int row = 0; row < parts.proxy->rowCount(); ++row) {
+        if (parts.proxy->index(row, IdColumn).data().toInt() == elementId) {
+            QTest::mouseClick(parts.common->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              parts.common->visualRect(parts.proxy->index(row, NameColumn)).center());
+            return;
+        }
+    }
+    QFAIL("the element is not listed");
+}
+
+void click(const QDialog &dialog, const char *button)
+{
+    child<QPushButton>(dialog, button)->click();
+}
+
+// Chooses an entry of the tree's context menu with the mouse.
+void chooseFromTreeMenu(TreeWidget_Editable *tree, const QString &text)
+{
+    QAction *chosen = nullptr;
+    // The menu runs its own loop: read and close it from inside. As with a
+    // click, the menu is gone before its action runs.
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text && action->isEnabled())
+                chosen = action;
+        }
+        menu->close();
+    });
+    emit tree->customContextMenuRequested(tree->visualItemRect(tree->currentItem()).center());
+    QVERIFY2(chosen, qPrintable(text));
+    chosen->trigger();
+}
+
+// Ends the tree's open in-place edit with a typed name and Enter.
+void finishTreeEdit(QTreeWidget *tree, const QString &name)
+{
+    auto *editor = qobject_cast<QLineEdit *>(tree->indexWidget(tree->currentIndex()));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// The element dialog filled in and saved.
+std::function<int(QDialog &)> saveElement(CatalogueFixture &c, int categoryId)
+{
+    return [&c, categoryId](QDialog &dialog) {
+        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("New name"));
+        if (categoryId) {
+            auto *tree = child<TreeWidget_Editable>(dialog, "treeWidget_category");
+            tree->setCurrentItem(tree->itemById(categoryId));
+        }
+        auto *places = child<TreeWidget_Editable>(dialog, "treeWidget_location");
+        places->setCurrentItem(places->itemById(c.locDrawer2));
+        click(dialog, "pushButton_save");
+        // After a failed save the user gives up.
+        if (dialog.result() != QDialog::Accepted)
+            click(dialog, "pushButton_cancel");
+        return dialog.result();
+    };
+}
+
+std::function<int(QDialog &)> changeStockBy(int amount)
+{
+    return [amount](QDialog &dialog) {
+        child<QSpinBox>(dialog, "spinBox_SetGet")->setValue(amount);
+        click(dialog, "pushButton_SetGet");
+        return dialog.result();
+    };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(WriteFaults::Path)
+
+// Every write path of the main window run with each of its writes refused.
+class TestWriteFaults : public QObject
+{
+    Q_OBJECT
+
+    int total = 0;
+
+private slots:
+    void init() { GlobalSettings::clear(); }
+    void cleanup() { GlobalSettings::clear(); }
+    void cleanupTestCase() { qInfo("injection points held in all: %d", total); }
+
+    void elementPaths_data()
+    {
+        QTest::addColumn<Path>("path");
+        QTest::newRow("take") << Path{{},
+                                      [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                                          showElement(p, c.catResistors, c.elements.at(1));
+                                      },
+                                      [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                                          s.expectDialog(changeStockBy(2));
+                                          action(w, "actionTake")->trigger();
+                                      }};
+        QTest::newRow("put") << Path{{},
+                                     [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                                         showElement(p, c.catCapacitors, c.elements.at(3));
+                                     },
+                                     [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                                         s.expectDialog(changeStockBy(5));
+                                         action(w, "actionPut")->trigger();
+                                     }};
+        QTest::newRow("delete elements")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
+                        showElement(p, c.catResistors, c.elements.at(1));
+                        action(w, "actionSelect_all")->trigger();
+                    },
+                    [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectMessage(QMessageBox::Warning, QStringLiteral("Elements will be deleted"),
+                                        QMessageBox::Yes);
+                        action(w, "actionDelete_element")->trigger();
+                    }};
+        QTest::newRow("add element")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catCapacitors, c.elements.at(2));
+                    },
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectDialog(saveElement(c, 0));
+                        action(w, "actionAdd_element")->trigger();
+                    }};
+        QTest::newRow("clone element")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catCapacitors, c.elements.at(2));
+                    },
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectDialog(saveElement(c, c.catSmdResistors));
+                        action(w, "actionClone")->trigger();
+                    }};
+        QTest::newRow("edit element, moving it")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catCapacitors, c.elements.at(2));
+                    },
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectDialog(saveElement(c, c.catSmdResistors));
+                        s.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved"), QMessageBox::Yes);
+                        action(w, "actionEdit_element")->trigger();
+                    }};
+        QTest::newRow("move elements to a category")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
+                        showElement(p, c.catResistors, c.elements.at(1));
+                        action(w, "actionSelect_all")->trigger();
+                    },
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p, ScriptedPrompts &s) {
+                        s.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved to category"),
+                                        QMessageBox::Yes);
+                        emit p.categories->dropped(QVariant(c.catCapacitors));
+                    }};
+        QTest::newRow("move elements to a location")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
+                        showElement(p, c.catResistors, c.elements.at(1));
+                        action(w, "actionSelect_all")->trigger();
+                    },
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p, ScriptedPrompts &s) {
+                        s.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved to section"),
+                                        QMessageBox::Yes);
+                        emit p.locations->dropped(QVariant(c.locDrawer2));
+                    }};
+        QTest::newRow("parameter value and unit in the table")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catSmdResistors, c.elements.at(0));
+                    },
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &p, ScriptedPrompts &) {
+                        child<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
+                        const QModelIndex cell = p.params->currentIndex().siblingAtColumn(FirstParameterColumn);
+                        p.params->setCurrentIndex(cell);
+                        p.params->edit(cell);
+                        auto *editor = p.params->findChild<ParameterEditor *>();
+                        QVERIFY(editor);
+                        auto *units = editor->findChild<QComboBox *>();
+                        QVERIFY(units);
+                        for (int i = 0; i < units->count(); ++i) {
+                            if (units->itemData(i).toInt() == c.unitKiloOhm
+                                || units->itemText(i).contains(QLatin1Char('k')))
+                                units->setCurrentIndex(i);
+                        }
+                        auto *field = editor->findChild<QAbstractSpinBox *>();
+                        field->setFocus();
+                        field->selectAll();
+                        QTest::keyClicks(field, QStringLiteral("47"));
+                        QTest::keyClick(field, Qt::Key_Return);
+                    }};
+    }
+    void elementPaths()
+    {
+        QFETCH(Path, path);
+        int points = 0;
+        WriteFaults::sweep(path, &points);
+        total += points;
+    }
+
+    void treePaths_data()
+    {
+        QTest::addColumn<Path>("path");
+        QTest::newRow("new category")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        p.categories->selectItemById(c.catResistors);
+                    },
+                    [](CatalogueFixture &, MainWindow &, const Parts &p, ScriptedPrompts &) {
+                        chooseFromTreeMenu(p.categories, QStringLiteral("New category"));
+                        finishTreeEdit(p.categories, QStringLiteral("Fresh"));
+                    }};
+        // A subcategory gets its parent's links in the same change.
+        QTest::newRow("new subcategory")
+            << Path{[](CatalogueFixture &c) {
+                        c.linkCategoryPackage(c.catSmdResistors, c.pkg0805);
+                        c.linkCategoryProvider(c.catSmdResistors, c.provShop);
+                    },
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        p.categories->selectItemById(c.catSmdResistors);
+                    },
+                    [](CatalogueFixture &, MainWindow &, const Parts &p, ScriptedPrompts &) {
+                        chooseFromTreeMenu(p.categories, QStringLiteral("New subcategory"));
+                        finishTreeEdit(p.categories, QStringLiteral("Fresh"));
+                    }};
+        QTest::newRow("rename location")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        p.locations->selectItemById(c.locDrawer1);
+                    },
+                    [](CatalogueFixture &, MainWindow &, const Parts &p, ScriptedPrompts &) {
+                        chooseFromTreeMenu(p.locations, QStringLiteral("Edit"));
+                        finishTreeEdit(p.locations, QStringLiteral("Renamed"));
+                    }};
+        QTest::newRow("delete category")
+            << Path{[](CatalogueFixture &c) {
+                        const int empty = c.addCategory(QStringLiteral("Empty"), c.catCapacitors);
+                        c.addCategory(QStringLiteral("Below"), empty);
+                        c.linkCategoryParameter(empty, c.parVoltage);
+                    },
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        p.categories->expandAll();
+                        p.categories->selectItemById(
+                            c.scalar(QStringLiteral("SELECT ID FROM Category WHERE Name = 'Empty'")).toInt());
+                    },
+                    [](CatalogueFixture &, MainWindow &, const Parts &p, ScriptedPrompts &) {
+                        chooseFromTreeMenu(p.categories, QStringLiteral("Delete"));
+                    }};
+    }
+    void treePaths()
+    {
+        QFETCH(Path, path);
+        int points = 0;
+        WriteFaults::sweep(path, &points);
+        total += points;
+    }
+};
+
+TRELVIK_TEST_MAIN(TestWriteFaults)
+#include "tst_writefaults.moc"
