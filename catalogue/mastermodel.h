@@ -148,6 +148,8 @@ private:
     bool loadParameters(const QVector<qint64> &categoryIds);
     bool load(const QSqlQuery &query);
     void clearLoadedState();
+    // The names and image marks of the listed locations, read from the tree again.
+    void reloadLocationEntries();
     void indexLoadedRows();
     LocationEntry locationEntry(const QVariant &locationId) const;
     void updateParamsHeader();

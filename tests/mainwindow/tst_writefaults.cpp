@@ -6,12 +6,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMenu>
-#include <QTabWidget>
-#include <QTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
 
 using namespace Catalogue;
 using WriteFaults::Path;
@@ -120,22 +120,24 @@ private slots:
     void elementPaths_data()
     {
         QTest::addColumn<Path>("path");
-        QTest::newRow("take") << Path{{},
-                                      [](CatalogueFixture &c, MainWindow &, const Parts &p) {
-                                          showElement(p, c.catResistors, c.elements.at(1));
-                                      },
-                                      [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
-                                          s.expectDialog(changeStockBy(2));
-                                          action(w, "actionTake")->trigger();
-                                      }};
-        QTest::newRow("put") << Path{{},
-                                     [](CatalogueFixture &c, MainWindow &, const Parts &p) {
-                                         showElement(p, c.catCapacitors, c.elements.at(3));
-                                     },
-                                     [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
-                                         s.expectDialog(changeStockBy(5));
-                                         action(w, "actionPut")->trigger();
-                                     }};
+        QTest::newRow("take") << Path{
+            {},
+            [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                showElement(p, c.catResistors, c.elements.at(1));
+            },
+            [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                s.expectDialog(changeStockBy(2));
+                action(w, "actionTake")->trigger();
+            }};
+        QTest::newRow("put") << Path{
+            {},
+            [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                showElement(p, c.catCapacitors, c.elements.at(3));
+            },
+            [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                s.expectDialog(changeStockBy(5));
+                action(w, "actionPut")->trigger();
+            }};
         QTest::newRow("delete elements")
             << Path{{},
                     [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
@@ -147,15 +149,15 @@ private slots:
                                         QMessageBox::Yes);
                         action(w, "actionDelete_element")->trigger();
                     }};
-        QTest::newRow("add element")
-            << Path{{},
-                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
-                        showElement(p, c.catCapacitors, c.elements.at(2));
-                    },
-                    [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
-                        s.expectDialog(saveElement(c, 0));
-                        action(w, "actionAdd_element")->trigger();
-                    }};
+        QTest::newRow("add element") << Path{
+            {},
+            [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                showElement(p, c.catCapacitors, c.elements.at(2));
+            },
+            [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                s.expectDialog(saveElement(c, 0));
+                action(w, "actionAdd_element")->trigger();
+            }};
         QTest::newRow("clone element")
             << Path{{},
                     [](CatalogueFixture &c, MainWindow &, const Parts &p) {
@@ -165,16 +167,16 @@ private slots:
                         s.expectDialog(saveElement(c, c.catSmdResistors));
                         action(w, "actionClone")->trigger();
                     }};
-        QTest::newRow("edit element, moving it")
-            << Path{{},
-                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
-                        showElement(p, c.catCapacitors, c.elements.at(2));
-                    },
-                    [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
-                        s.expectDialog(saveElement(c, c.catSmdResistors));
-                        s.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved"), QMessageBox::Yes);
-                        action(w, "actionEdit_element")->trigger();
-                    }};
+        QTest::newRow("edit element, moving it") << Path{
+            {},
+            [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                showElement(p, c.catCapacitors, c.elements.at(2));
+            },
+            [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                s.expectDialog(saveElement(c, c.catSmdResistors));
+                s.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved"), QMessageBox::Yes);
+                action(w, "actionEdit_element")->trigger();
+            }};
         QTest::newRow("move elements to a category")
             << Path{{},
                     [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
@@ -204,7 +206,8 @@ private slots:
                     },
                     [](CatalogueFixture &c, MainWindow &w, const Parts &p, ScriptedPrompts &) {
                         child<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
-                        const QModelIndex cell = p.params->currentIndex().siblingAtColumn(FirstParameterColumn);
+                        const QModelIndex cell =
+                            p.params->currentIndex().siblingAtColumn(FirstParameterColumn);
                         p.params->setCurrentIndex(cell);
                         p.params->edit(cell);
                         auto *editor = p.params->findChild<ParameterEditor *>();
@@ -212,8 +215,8 @@ private slots:
                         auto *units = editor->findChild<QComboBox *>();
                         QVERIFY(units);
                         for (int i = 0; i < units->count(); ++i) {
-                            if (units->itemData(i).toInt() == c.unitKiloOhm
-                                || units->itemText(i).contains(QLatin1Char('k')))
+                            if (units->itemData(i).toInt() == c.unitKiloOhm ||
+                                units->itemText(i).contains(QLatin1Char('k')))
                                 units->setCurrentIndex(i);
                         }
                         auto *field = editor->findChild<QAbstractSpinBox *>();

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
+
 #include <functional>
 
 // A write path of the program run again and again against a fresh catalogue,
@@ -63,8 +64,8 @@ inline QStringList storedTree(const QString &table)
     QStringList entries;
     QSqlQuery query(QStringLiteral("SELECT ID, Name, Parent_ID FROM [%1]").arg(table));
     while (query.next())
-        entries << QStringLiteral("%1:%2:%3").arg(query.value(0).toString(), query.value(1).toString(),
-                                                  query.value(2).toString());
+        entries << QStringLiteral("%1:%2:%3")
+                       .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
     std::sort(entries.begin(), entries.end());
     return entries;
 }
@@ -88,15 +89,16 @@ inline QString difference(const QStringList &actual, const QStringList &expected
 inline void checkWindowMatchesFile(const MainWindowParts &parts, const QString &when)
 {
     QVERIFY2(shownTree(parts.categories) == storedTree(QStringLiteral("Category")),
-             qPrintable(when + QStringLiteral(": category tree\n")
-                        + difference(shownTree(parts.categories), storedTree(QStringLiteral("Category")))));
+             qPrintable(when + QStringLiteral(": category tree\n") +
+                        difference(shownTree(parts.categories), storedTree(QStringLiteral("Category")))));
     QVERIFY2(shownTree(parts.locations) == storedTree(QStringLiteral("Location")),
-             qPrintable(when + QStringLiteral(": location tree\n")
-                        + difference(shownTree(parts.locations), storedTree(QStringLiteral("Location")))));
+             qPrintable(when + QStringLiteral(": location tree\n") +
+                        difference(shownTree(parts.locations), storedTree(QStringLiteral("Location")))));
     const QStringList shown = shownElements(parts);
     QVERIFY(parts.master->refresh());
     const QStringList stored = shownElements(parts);
-    QVERIFY2(shown == stored, qPrintable(when + QStringLiteral(": element list\n") + difference(shown, stored)));
+    QVERIFY2(shown == stored,
+             qPrintable(when + QStringLiteral(": element list\n") + difference(shown, stored)));
 }
 
 // Runs the path clean, then with each of its writes refused in turn; adds
@@ -128,7 +130,8 @@ inline void sweep(const Path &path, int *points)
         if (refused == 0)
             before = start;
         else
-            QVERIFY2(start == before, qPrintable(when + QStringLiteral(": another start\n") + difference(start, before)));
+            QVERIFY2(start == before,
+                     qPrintable(when + QStringLiteral(": another start\n") + difference(start, before)));
 
         ScriptedPrompts prompts;
         {
@@ -145,11 +148,13 @@ inline void sweep(const Path &path, int *points)
             if (refused == 0) {
                 writes = faults.writes();
             } else {
-                QVERIFY2(faults.fired(), qPrintable(when + QStringLiteral(": the path wrote less than when clean")));
+                QVERIFY2(faults.fired(),
+                         qPrintable(when + QStringLiteral(": the path wrote less than when clean")));
             }
         }
         const QStringList problems = FaultInjection::soundness();
-        QVERIFY2(problems.isEmpty(), qPrintable(when + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
+        QVERIFY2(problems.isEmpty(),
+                 qPrintable(when + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
         const QStringList after = CatalogueFixture::dump();
         if (refused == 0) {
             VERIFY_PROMPTS(prompts);
@@ -158,8 +163,8 @@ inline void sweep(const Path &path, int *points)
             clean = after;
         } else {
             QVERIFY2(after == before || after == clean,
-                     qPrintable(when + QStringLiteral(": part of the change is stored\n")
-                                + difference(after, before)));
+                     qPrintable(when + QStringLiteral(": part of the change is stored\n") +
+                                difference(after, before)));
             if (after == before)
                 QVERIFY2(!prompts.unexpectedErrors().isEmpty(),
                          qPrintable(when + QStringLiteral(": the failure was not reported")));

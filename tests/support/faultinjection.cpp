@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
+
 #include <sqlite3.h>
 
 namespace {
@@ -27,20 +28,18 @@ const char functionName[] = "trelvik_fault_point";
 
 } // namespace
 
-FaultInjection::FaultInjection(const QSqlDatabase &db)
-    : m_db(db)
+FaultInjection::FaultInjection(const QSqlDatabase &db) : m_db(db)
 {
     sqlite3 *handle = handleOf(m_db);
-    if (!handle
-        || sqlite3_create_function(handle, functionName, 0, SQLITE_UTF8, this, countWrite, nullptr, nullptr)
-               != SQLITE_OK) {
+    if (!handle || sqlite3_create_function(handle, functionName, 0, SQLITE_UTF8, this, countWrite, nullptr,
+                                           nullptr) != SQLITE_OK) {
         qWarning("cannot register the fault function");
         return;
     }
     QSqlQuery query(m_db);
     QStringList tables;
-    if (!query.exec(QStringLiteral(
-            "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
+    if (!query.exec(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT "
+                                   "LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
         qWarning("cannot list the tables: %s", qPrintable(query.lastError().text()));
         return;
     }
@@ -50,7 +49,8 @@ FaultInjection::FaultInjection(const QSqlDatabase &db)
     m_installed = true;
     for (const QString &table : qAsConst(tables)) {
         for (const char *event : {"INSERT", "UPDATE", "DELETE"}) {
-            const QString name = QStringLiteral("trelvik_fault_%1_%2").arg(QLatin1String(event)).arg(m_triggers.size());
+            const QString name =
+                QStringLiteral("trelvik_fault_%1_%2").arg(QLatin1String(event)).arg(m_triggers.size());
             const QString sql = QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE %2 ON main.\"%3\" BEGIN "
                                                "SELECT RAISE(ABORT, 'injected write fault') WHERE %4(); END")
                                     .arg(name, QLatin1String(event), table, QLatin1String(functionName));

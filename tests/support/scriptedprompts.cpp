@@ -2,13 +2,15 @@
 
 #include <QDialog>
 
-ScriptedPrompts::ScriptedPrompts()
-    : m_previous(Prompt::handler())
+ScriptedPrompts::ScriptedPrompts() : m_previous(Prompt::handler())
 {
     Prompt::setHandler(this);
 }
 
-ScriptedPrompts::~ScriptedPrompts() { Prompt::setHandler(m_previous); }
+ScriptedPrompts::~ScriptedPrompts()
+{
+    Prompt::setHandler(m_previous);
+}
 
 void ScriptedPrompts::expectMessage(QMessageBox::Icon icon, const QString &textPart,
                                     QMessageBox::StandardButton answer)
@@ -58,13 +60,11 @@ QMessageBox::StandardButton ScriptedPrompts::message(QWidget *, const Prompt::Me
 {
     m_messages << message;
     const QString what = QStringLiteral("message box \"%1\": \"%2\"").arg(message.title, message.text);
-    if (m_tolerateErrors
-        && (message.icon == QMessageBox::Critical || message.icon == QMessageBox::Warning)) {
-        const bool queued = !m_expected.isEmpty() && m_expected.head().kind == Kind::Message
-                            && (m_expected.head().icon == QMessageBox::NoIcon
-                                || m_expected.head().icon == message.icon)
-                            && (m_expected.head().textPart.isEmpty()
-                                || message.text.contains(m_expected.head().textPart));
+    if (m_tolerateErrors && (message.icon == QMessageBox::Critical || message.icon == QMessageBox::Warning)) {
+        const bool queued =
+            !m_expected.isEmpty() && m_expected.head().kind == Kind::Message &&
+            (m_expected.head().icon == QMessageBox::NoIcon || m_expected.head().icon == message.icon) &&
+            (m_expected.head().textPart.isEmpty() || message.text.contains(m_expected.head().textPart));
         if (!queued) {
             m_unexpectedErrors << message;
             return QMessageBox::Ok;
@@ -92,8 +92,9 @@ QStringList ScriptedPrompts::fileDialog(QWidget *, const Prompt::FileRequest &re
 int ScriptedPrompts::exec(QDialog &dialog)
 {
     Expectation e;
-    if (!take(Kind::Dialog, QStringLiteral("dialog \"%1\" (%2)").arg(dialog.windowTitle(),
-                                                                      QString::fromLatin1(dialog.metaObject()->className())),
+    if (!take(Kind::Dialog,
+              QStringLiteral("dialog \"%1\" (%2)")
+                  .arg(dialog.windowTitle(), QString::fromLatin1(dialog.metaObject()->className())),
               &e))
         return QDialog::Rejected;
     return e.run(dialog);
