@@ -75,6 +75,10 @@ public:
     // row's unit text and writes the text at once.
     bool setParameterUnit(int column, const QModelIndex &index, const QVariant &parameterId,
                           const QVariant &unitId);
+    // A parameter cell's value and its unit, written together or not at all;
+    // after a failure (reported) the cell shows what the file holds.
+    bool setParameterValue(const QModelIndex &index, const QVariant &parameterId, const QVariant &value,
+                           const QVariant &unitId);
     // The unit ID of a parameter cell, or an invalid variant when it has none.
     QVariant parameterUnit(int row, int column) const;
     // Copies the source element's values of the chosen category's parameters,

@@ -1,16 +1,23 @@
 #include "app/globalsettings.h"
 #include "catalogue/dialog_editelement.h"
 #include "catalogue/parametereditor.h"
+#include "exchange/combobox_unique.h"
+#include "reference/tableview_base.h"
+#include "tests/exchange/exchangetesting.h"
 #include "tests/mainwindow/writefaults.h"
+#include "tests/support/buttonclick.h"
 #include "tests/support/testmain.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace Catalogue;
@@ -73,6 +80,35 @@ void finishTreeEdit(QTreeWidget *tree, const QString &name)
     QCoreApplication::processEvents();
 }
 
+// Renames a package in the reference-books dialog as the user does, saves,
+// and gives up when the save failed.
+int renamePackage(QDialog &dialog, const QString &from, const QString &to)
+{
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    if (!QTest::qWaitForWindowActive(&dialog))
+        return -1;
+    auto *packages = child<TableView_Base>(dialog, "tableView_packages");
+    for (int row = 0; row < packages->model()->rowCount(); ++row) {
+        if (packages->model()->index(row, 1).data().toString() != from)
+            continue;
+        const QPoint cell = packages->visualRect(packages->model()->index(row, 1)).center();
+        QTest::mouseClick(packages->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(packages->viewport(), Qt::LeftButton, {}, cell);
+        auto *editor = qobject_cast<QLineEdit *>(packages->indexWidget(packages->currentIndex()));
+        if (!editor)
+            return -1;
+        editor->selectAll();
+        QTest::keyClicks(editor, to);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseClick(child<QPushButton>(dialog, "pushButton_save"), Qt::LeftButton);
+    if (dialog.result() != QDialog::Accepted)
+        QTest::mouseClick(child<QPushButton>(dialog, "pushButton_cancel"), Qt::LeftButton);
+    return dialog.result();
+}
+
 // The element dialog filled in and saved.
 std::function<int(QDialog &)> saveElement(CatalogueFixture &c, int categoryId)
 {
@@ -111,6 +147,27 @@ class TestWriteFaults : public QObject
     Q_OBJECT
 
     int total = 0;
+    QTemporaryDir sheets;
+
+    // A workbook of three rows, two of them in new categories and locations.
+    QString workbook()
+    {
+        const QString path = sheets.filePath(QStringLiteral("parts.xlsx"));
+        if (QFileInfo::exists(path))
+            return path;
+        const char *script = R"(
+import sys, openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+for row in [['R 1k', 'Resistors', 'Box'], ['R 2k', 'resistors', 'Box'], ['LED', 'Optics', 'Shelf']]:
+    sheet.append(row)
+book.save(sys.argv[1])
+)";
+        QByteArray output;
+        if (!ExchangeTesting::runPython(QString::fromLatin1(script), {path}, &output))
+            qWarning("cannot write the workbook");
+        return path;
+    }
 
 private slots:
     void init() { GlobalSettings::clear(); }
@@ -204,7 +261,7 @@ private slots:
                     [](CatalogueFixture &c, MainWindow &, const Parts &p) {
                         showElement(p, c.catSmdResistors, c.elements.at(0));
                     },
-                    [](CatalogueFixture &c, MainWindow &w, const Parts &p, ScriptedPrompts &) {
+                    [](CatalogueFixture &, MainWindow &w, const Parts &p, ScriptedPrompts &) {
                         child<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
                         const QModelIndex cell =
                             p.params->currentIndex().siblingAtColumn(FirstParameterColumn);
@@ -214,11 +271,9 @@ private slots:
                         QVERIFY(editor);
                         auto *units = editor->findChild<QComboBox *>();
                         QVERIFY(units);
-                        for (int i = 0; i < units->count(); ++i) {
-                            if (units->itemData(i).toInt() == c.unitKiloOhm ||
-                                units->itemText(i).contains(QLatin1Char('k')))
-                                units->setCurrentIndex(i);
-                        }
+                        // From the stored kOhm to Ohm: the value and the unit change.
+                        units->setCurrentIndex(units->findText(QStringLiteral("Ohm")));
+                        QCOMPARE(units->currentText(), QStringLiteral("Ohm"));
                         auto *field = editor->findChild<QAbstractSpinBox *>();
                         field->setFocus();
                         field->selectAll();
@@ -283,6 +338,68 @@ private slots:
                         chooseFromTreeMenu(p.categories, QStringLiteral("Delete"));
                     }};
     }
+    void servicePaths_data()
+    {
+        QTest::addColumn<Path>("path");
+        QTest::newRow("clear the catalogue")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catResistors, c.elements.at(1));
+                    },
+                    [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectDialog([](QDialog &dialog) {
+                            clickButton(child<QAbstractButton>(dialog, "checkBox_clear"));
+                            clickButton(child<QAbstractButton>(dialog, "pushButton_clear"));
+                            return dialog.result();
+                        });
+                        action(w, "actionClear_database")->trigger();
+                    }};
+        QTest::newRow("reference books: package renamed")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catSmdResistors, c.elements.at(0));
+                    },
+                    [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectDialog([](QDialog &dialog) {
+                            return renamePackage(dialog, QStringLiteral("0805"), QStringLiteral("0805-X"));
+                        });
+                        action(w, "actionReference")->trigger();
+                    }};
+        QTest::newRow("import") << Path{
+            {},
+            [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                showElement(p, c.catCapacitors, c.elements.at(2));
+            },
+            [this](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                s.expectFileDialog(workbook());
+                s.expectDialog([](QDialog &dialog) {
+                    dialog.show();
+                    for (ComboBox_Unique *combo : dialog.findChildren<ComboBox_Unique *>()) {
+                        const int column = combo->property("column").toInt();
+                        // Name, Category, Location
+                        combo->setCurrentIndex(column == 0 ? 1 : column == 1 ? 6 : 5);
+                    }
+                    auto *table = dialog.findChild<QTableView *>(QStringLiteral("tableView_import"));
+                    table->setFocus();
+                    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+                    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_import")),
+                                      Qt::LeftButton);
+                    if (dialog.result() != QDialog::Accepted && dialog.isVisible())
+                        dialog.reject();
+                    return dialog.result();
+                });
+                action(w, "actionImport")->trigger();
+            },
+            true};
+    }
+    void servicePaths()
+    {
+        QFETCH(Path, path);
+        int points = 0;
+        WriteFaults::sweep(path, &points);
+        total += points;
+    }
+
     void treePaths()
     {
         QFETCH(Path, path);

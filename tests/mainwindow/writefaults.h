@@ -28,6 +28,9 @@ struct Path
     std::function<void(CatalogueFixture &, MainWindow &, const MainWindowParts &)> prepare;
     // Queues the prompts and runs the command as the user does.
     std::function<void(CatalogueFixture &, MainWindow &, const MainWindowParts &, ScriptedPrompts &)> act;
+    // The import goes row by row: a row or a name that cannot be written is
+    // left out and counted, and the user is told. Elsewhere a change is whole.
+    bool rowsLeftOutAndReported = false;
 };
 
 // What a view shows: every row of the elements model, in ID order.
@@ -162,10 +165,11 @@ inline void sweep(const Path &path, int *points)
             QVERIFY2(after != before, "the clean run changed nothing");
             clean = after;
         } else {
-            QVERIFY2(after == before || after == clean,
+            const bool whole = after == before || after == clean;
+            QVERIFY2(whole || path.rowsLeftOutAndReported,
                      qPrintable(when + QStringLiteral(": part of the change is stored\n") +
-                                difference(after, before)));
-            if (after == before)
+                                difference(after, clean)));
+            if (after != clean)
                 QVERIFY2(!prompts.unexpectedErrors().isEmpty(),
                          qPrintable(when + QStringLiteral(": the failure was not reported")));
         }

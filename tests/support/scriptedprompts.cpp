@@ -2,15 +2,13 @@
 
 #include <QDialog>
 
-ScriptedPrompts::ScriptedPrompts() : m_previous(Prompt::handler())
+ScriptedPrompts::ScriptedPrompts()
+    : m_previous(Prompt::handler())
 {
     Prompt::setHandler(this);
 }
 
-ScriptedPrompts::~ScriptedPrompts()
-{
-    Prompt::setHandler(m_previous);
-}
+ScriptedPrompts::~ScriptedPrompts() { Prompt::setHandler(m_previous); }
 
 void ScriptedPrompts::expectMessage(QMessageBox::Icon icon, const QString &textPart,
                                     QMessageBox::StandardButton answer)
@@ -61,10 +59,10 @@ QMessageBox::StandardButton ScriptedPrompts::message(QWidget *, const Prompt::Me
     m_messages << message;
     const QString what = QStringLiteral("message box \"%1\": \"%2\"").arg(message.title, message.text);
     if (m_tolerateErrors && (message.icon == QMessageBox::Critical || message.icon == QMessageBox::Warning)) {
-        const bool queued =
-            !m_expected.isEmpty() && m_expected.head().kind == Kind::Message &&
-            (m_expected.head().icon == QMessageBox::NoIcon || m_expected.head().icon == message.icon) &&
-            (m_expected.head().textPart.isEmpty() || message.text.contains(m_expected.head().textPart));
+        const Expectation *head = m_expected.isEmpty() ? nullptr : &m_expected.head();
+        const bool queued = head && head->kind == Kind::Message
+                            && (head->icon == QMessageBox::NoIcon || head->icon == message.icon)
+                            && (head->textPart.isEmpty() || message.text.contains(head->textPart));
         if (!queued) {
             m_unexpectedErrors << message;
             return QMessageBox::Ok;
@@ -92,9 +90,8 @@ QStringList ScriptedPrompts::fileDialog(QWidget *, const Prompt::FileRequest &re
 int ScriptedPrompts::exec(QDialog &dialog)
 {
     Expectation e;
-    if (!take(Kind::Dialog,
-              QStringLiteral("dialog \"%1\" (%2)")
-                  .arg(dialog.windowTitle(), QString::fromLatin1(dialog.metaObject()->className())),
+    if (!take(Kind::Dialog, QStringLiteral("dialog \"%1\" (%2)").arg(dialog.windowTitle(),
+                                                                      QString::fromLatin1(dialog.metaObject()->className())),
               &e))
         return QDialog::Rejected;
     return e.run(dialog);

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QQueue>
 #include <QStringList>
-
 #include <functional>
 
 // Answers the program's message boxes, file dialogs and modal dialogs in the
@@ -23,10 +22,7 @@ public:
                        QMessageBox::StandardButton answer = QMessageBox::Ok);
     // A file dialog answered with these paths (an empty list cancels it).
     void expectFileDialog(const QStringList &answer);
-    void expectFileDialog(const QString &answer)
-    {
-        expectFileDialog(answer.isEmpty() ? QStringList() : QStringList{answer});
-    }
+    void expectFileDialog(const QString &answer) { expectFileDialog(answer.isEmpty() ? QStringList() : QStringList{answer}); }
     // A modal dialog; the function stands in for its event loop and returns the
     // result code (for example after filling fields and calling accept()).
     void expectDialog(const std::function<int(QDialog &)> &run);
@@ -73,8 +69,8 @@ private:
 };
 
 // Fails the current test when the prompts did not go as scripted.
-#define VERIFY_PROMPTS(prompts)                                                                              \
-    do {                                                                                                     \
-        QString prompts_report;                                                                              \
-        QVERIFY2((prompts).verify(&prompts_report), qPrintable(prompts_report));                             \
+#define VERIFY_PROMPTS(prompts)                                                                                   \
+    do {                                                                                                          \
+        QString prompts_report;                                                                                   \
+        QVERIFY2((prompts).verify(&prompts_report), qPrintable(prompts_report));                                  \
     } while (false)
