@@ -104,8 +104,46 @@ inline void checkWindowMatchesFile(const MainWindowParts &parts, const QString &
              qPrintable(when + QStringLiteral(": element list\n") + difference(shown, stored)));
 }
 
-// Runs the path clean, then with each of its writes refused in turn; adds
-// the refused writes that held to *points.
+// Runs the path while another connection holds the write lock: nothing is
+// written, the user hears of it and the window shows the file.
+inline void runAgainstALock(const Path &path, const QStringList &before)
+{
+    CatalogueFixture catalogue;
+    QVERIFY(catalogue.isOpen());
+    catalogue.fillSample();
+    if (path.fill)
+        path.fill(catalogue);
+    MainWindow window;
+    const MainWindowParts parts(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (path.prepare)
+        path.prepare(catalogue, window, parts);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(CatalogueFixture::dump(), before);
+    ScriptedPrompts prompts;
+    prompts.tolerateErrors();
+    {
+        WriteLock lock(catalogue.folders().databasePath());
+        QVERIFY(lock.isHeld());
+        path.act(catalogue, window, parts, prompts);
+        QCoreApplication::processEvents();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QStringList problems = FaultInjection::soundness();
+    QVERIFY2(problems.isEmpty(),
+             qPrintable(QStringLiteral("write lock: ") + problems.join(QStringLiteral("; "))));
+    const QStringList after = CatalogueFixture::dump();
+    QVERIFY2(after == before,
+             qPrintable(QStringLiteral("write lock: written anyway\n") + difference(after, before)));
+    QVERIFY2(!prompts.unexpectedErrors().isEmpty(), "write lock: the failure was not reported");
+    checkWindowMatchesFile(parts, QStringLiteral("write lock"));
+}
+
+// Runs the path clean, then with each of its writes refused in turn, then
+// against a lock; adds the runs that held to *points.
 inline void sweep(const Path &path, int *points)
 {
     QStringList before;
@@ -180,6 +218,9 @@ inline void sweep(const Path &path, int *points)
             ++*points;
     }
     qInfo("%d injection points held", writes);
+    runAgainstALock(path, before);
+    if (!QTest::currentTestFailed())
+        ++*points;
 }
 
 } // namespace WriteFaults
