@@ -7,9 +7,11 @@
 #include "tests/mainwindow/writefaults.h"
 #include "tests/support/buttonclick.h"
 #include "tests/support/testmain.h"
+#include "tests/support/writeprotection.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -287,6 +289,78 @@ private slots:
         int points = 0;
         WriteFaults::sweep(path, &points);
         total += points;
+    }
+
+    // A backup or an export whose folder refuses the file: the file there
+    // before stays as it was, nothing half-written is left, the user is told,
+    // and the catalogue is untouched.
+    void fileOutputsToAnUnwritableFolder_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("folder"); // "read-only" (holding an older file) or "missing"
+        QTest::addColumn<QString>("message");
+        QTest::newRow("backup into a read-only folder") << "backup"
+                                                        << "read-only"
+                                                        << "Error creating backup!";
+        // Its parent is read-only too: the folder cannot be made.
+        QTest::newRow("backup into a missing folder") << "backup"
+                                                      << "missing"
+                                                      << "Can't create backup the specified path";
+        QTest::newRow("export into a read-only folder") << "export"
+                                                        << "read-only"
+                                                        << "could not be written";
+        QTest::newRow("export into a missing folder") << "export"
+                                                      << "missing"
+                                                      << "could not be written";
+    }
+    void fileOutputsToAnUnwritableFolder()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        CatalogueFixture catalogue;
+        QVERIFY(catalogue.isOpen());
+        catalogue.fillSample();
+        MainWindow window;
+        const Parts parts(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        showElement(parts, catalogue.catResistors, catalogue.elements.at(1));
+
+        const QString outputs = catalogue.folders().path(QStringLiteral("outputs"));
+        QVERIFY(QDir().mkpath(outputs));
+        const QString older = outputs + (command == QLatin1String("backup") ? "/older.zip" : "/export.xls");
+        QVERIFY(ExchangeTesting::writeFile(older, "the older file"));
+        const QString target = folder == QLatin1String("missing") ? outputs + QStringLiteral("/missing") : outputs;
+        WriteProtection protection(outputs);
+        if (!protection.isActive())
+            QSKIP("write protection does not bind here");
+        GlobalSettings::backupDir = target;
+        const QStringList before = CatalogueFixture::dump();
+        const QStringList entries = QDir(outputs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+        ScriptedPrompts prompts;
+        if (command == QLatin1String("backup")) {
+            prompts.expectDialog([](QDialog &dialog) {
+                auto *name = child<QLineEdit>(dialog, "lineEdit_name");
+                name->selectAll();
+                QTest::keyClicks(name, QStringLiteral("before repair"));
+                click(dialog, "pushButton_create");
+                return dialog.result();
+            });
+            prompts.expectMessage(QMessageBox::Warning, message);
+            action(window, "actionCreate_backup")->trigger();
+        } else {
+            prompts.expectFileDialog(target + QStringLiteral("/export.xls"));
+            prompts.expectMessage(QMessageBox::Warning, message);
+            action(window, "actionAll_items")->trigger();
+        }
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(QDir(outputs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
+        QCOMPARE(ExchangeTesting::readFile(older), QByteArray("the older file"));
+        QVERIFY(FaultInjection::soundness().isEmpty());
+        QCOMPARE(CatalogueFixture::dump(), before);
+        WriteFaults::checkWindowMatchesFile(parts, command);
     }
 
     void treePaths_data()
