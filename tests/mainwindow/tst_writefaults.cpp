@@ -111,6 +111,89 @@ int renamePackage(QDialog &dialog, const QString &from, const QString &to)
     return dialog.result();
 }
 
+// The reference-books dialog as the user works in it.
+struct ReferenceSession
+{
+    QDialog &dialog;
+    ScriptedPrompts &prompts;
+
+    QTableView *table(const char *name) const { return child<QTableView>(dialog, name); }
+    void tab(int index) const { child<QTabWidget>(dialog, "tabWidget_common")->setCurrentIndex(index); }
+    static int rowOf(const QTableView *view, const QString &name)
+    {
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            if (view->model()->index(row, 1).data().toString() == name)
+                return row;
+        }
+        return -1;
+    }
+    static QPoint cell(const QTableView *view, int row)
+    {
+        return view->visualRect(view->model()->index(row, 1)).center();
+    }
+    // Nothing went wrong so far (a failure has been reported otherwise).
+    bool fine() const { return prompts.unexpectedErrors().isEmpty(); }
+    // Types a name into the editor open on the current cell, with Enter.
+    bool type(QTableView *view, const QString &text) const
+    {
+        QWidget *editor = view->indexWidget(view->currentIndex());
+        auto *edit = qobject_cast<QLineEdit *>(editor);
+        if (!edit && editor)
+            edit = editor->findChild<QLineEdit *>();
+        if (!edit)
+            return false;
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        return fine();
+    }
+    bool rename(const char *tableName, const QString &from, const QString &to) const
+    {
+        QTableView *view = table(tableName);
+        const int row = rowOf(view, from);
+        if (row < 0)
+            return false;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, row));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell(view, row));
+        return type(view, to);
+    }
+    bool add(const char *tableName, const QString &name) const
+    {
+        QTest::mouseClick(child<QPushButton>(dialog, "pushButton_add"), Qt::LeftButton);
+        return fine() && type(table(tableName), name);
+    }
+    // Space on a row's name toggles its mark.
+    bool toggle(const char *tableName, const QString &name) const
+    {
+        QTableView *view = table(tableName);
+        const int row = rowOf(view, name);
+        if (row < 0)
+            return false;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, row));
+        QTest::keyClick(view, Qt::Key_Space);
+        return fine();
+    }
+    bool toggleCategory(int categoryId) const
+    {
+        auto *tree = child<TreeWidget_Editable>(dialog, "treeWidget_category");
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(tree->itemById(categoryId)).center());
+        QTest::keyClick(tree, Qt::Key_Space);
+        return fine();
+    }
+    // Saves when all went well; a user told of a failure gives up instead.
+    int finish() const
+    {
+        if (fine())
+            QTest::mouseClick(child<QPushButton>(dialog, "pushButton_save"), Qt::LeftButton);
+        if (dialog.result() != QDialog::Accepted && dialog.isVisible())
+            QTest::mouseClick(child<QPushButton>(dialog, "pushButton_cancel"), Qt::LeftButton);
+        return dialog.result();
+    }
+};
+
 // The element dialog filled in and saved.
 std::function<int(QDialog &)> saveElement(CatalogueFixture &c, int categoryId)
 {
@@ -436,6 +519,39 @@ private slots:
                     [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
                         s.expectDialog([](QDialog &dialog) {
                             return renamePackage(dialog, QStringLiteral("0805"), QStringLiteral("0805-X"));
+                        });
+                        action(w, "actionReference")->trigger();
+                    }};
+        // One session of the dialog touching each of its books.
+        QTest::newRow("reference books: a session over every tab")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catSmdResistors, c.elements.at(0));
+                    },
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        const int capacitors = c.catCapacitors;
+                        s.expectDialog([&s, capacitors](QDialog &dialog) {
+                            dialog.show();
+                            QApplication::setActiveWindow(&dialog);
+                            if (!QTest::qWaitForWindowActive(&dialog))
+                                return -1;
+                            const ReferenceSession session{dialog, s};
+                            [&] {
+                                if (!session.rename("tableView_packages", "THT", "THT-2") ||
+                                    !session.toggleCategory(capacitors))
+                                    return;
+                                session.tab(1);
+                                if (!session.add("tableView_providers", "Depot"))
+                                    return;
+                                session.tab(2);
+                                if (!session.add("tableView_parameters", "Tolerance"))
+                                    return;
+                                session.tab(3);
+                                if (!session.rename("tableView_units", "nF", "nanoF"))
+                                    return;
+                                session.toggle("tableView_params_left", "Voltage");
+                            }();
+                            return session.finish();
                         });
                         action(w, "actionReference")->trigger();
                     }};

@@ -202,6 +202,8 @@ inline void sweep(const Path &path, int *points)
             QVERIFY2(writes > 0, "the path wrote nothing");
             QVERIFY2(after != before, "the clean run changed nothing");
             clean = after;
+            if (qEnvironmentVariableIsSet("TRELVIK_SHOW_CLEAN"))
+                qInfo("%s", qPrintable(difference(after, before)));
         } else {
             const bool whole = after == before || after == clean;
             QVERIFY2(whole || path.rowsLeftOutAndReported,
