@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -414,13 +415,15 @@ private slots:
         QVERIFY(QDir().mkpath(outputs));
         const QString older = outputs + (command == QLatin1String("backup") ? "/older.zip" : "/export.xls");
         QVERIFY(ExchangeTesting::writeFile(older, "the older file"));
-        const QString target = folder == QLatin1String("missing") ? outputs + QStringLiteral("/missing") : outputs;
+        const QString target =
+            folder == QLatin1String("missing") ? outputs + QStringLiteral("/missing") : outputs;
         WriteProtection protection(outputs);
         if (!protection.isActive())
             QSKIP("write protection does not bind here");
         GlobalSettings::backupDir = target;
         const QStringList before = CatalogueFixture::dump();
-        const QStringList entries = QDir(outputs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList entries =
+            QDir(outputs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
         ScriptedPrompts prompts;
         if (command == QLatin1String("backup")) {
@@ -583,6 +586,50 @@ private slots:
             true};
     }
     void servicePaths()
+    {
+        QFETCH(Path, path);
+        int points = 0;
+        WriteFaults::sweep(path, &points);
+        total += points;
+    }
+
+    void treePathsOfLocations_data()
+    {
+        QTest::addColumn<Path>("path");
+        QTest::newRow("delete location")
+            << Path{[](CatalogueFixture &c) {
+                        const int empty = c.addLocation(QStringLiteral("Empty"), c.locCabinet);
+                        c.addLocation(QStringLiteral("Below"), empty);
+                    },
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        p.locations->expandAll();
+                        p.locations->selectItemById(
+                            c.scalar(QStringLiteral("SELECT ID FROM Location WHERE Name = 'Empty'")).toInt());
+                    },
+                    [](CatalogueFixture &, MainWindow &, const Parts &p, ScriptedPrompts &) {
+                        chooseFromTreeMenu(p.locations, QStringLiteral("Delete"));
+                    }};
+        QTest::newRow("add an image to a location")
+            << Path{[](CatalogueFixture &c) {
+                        const QString source = c.folders().path(QStringLiteral("pictures/drawer.png"));
+                        QVERIFY(QDir().mkpath(QFileInfo(source).absolutePath()));
+                        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(source));
+                        GlobalSettings::defaultFolderImagesLocation =
+                            QStringLiteral("%AppDir%/Images_Location");
+                        GlobalSettings::fileBehaviorImagesLocation = 0;
+                    },
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        // The drawer's element is listed, so its location mark shows too.
+                        showElement(p, c.catCapacitors, c.elements.at(2));
+                        p.locations->expandAll();
+                        p.locations->selectItemById(c.locDrawer1);
+                    },
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p, ScriptedPrompts &s) {
+                        s.expectFileDialog(c.folders().path(QStringLiteral("pictures/drawer.png")));
+                        chooseFromTreeMenu(p.locations, QStringLiteral("Add image"));
+                    }};
+    }
+    void treePathsOfLocations()
     {
         QFETCH(Path, path);
         int points = 0;

@@ -48,15 +48,16 @@ inline QStringList shownElements(const MainWindowParts &parts)
     return rows;
 }
 
-// A tree's entries as "ID:name:parent ID", sorted.
+// A tree's entries as "ID:name:parent ID:image", sorted.
 inline QStringList shownTree(const QTreeWidget *tree)
 {
     QStringList entries;
     for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) {
         const QTreeWidgetItem *parent = (*it)->parent();
-        entries << QStringLiteral("%1:%2:%3")
+        entries << QStringLiteral("%1:%2:%3:%4")
                        .arg((*it)->data(0, TreeWidget_Editable::IdRole).toString(), (*it)->text(0),
-                            parent ? parent->data(0, TreeWidget_Editable::IdRole).toString() : QString());
+                            parent ? parent->data(0, TreeWidget_Editable::IdRole).toString() : QString(),
+                            (*it)->data(0, TreeWidget_Editable::ImageRole).toString());
     }
     std::sort(entries.begin(), entries.end());
     return entries;
@@ -65,10 +66,11 @@ inline QStringList shownTree(const QTreeWidget *tree)
 inline QStringList storedTree(const QString &table)
 {
     QStringList entries;
-    QSqlQuery query(QStringLiteral("SELECT ID, Name, Parent_ID FROM [%1]").arg(table));
+    QSqlQuery query(QStringLiteral("SELECT ID, Name, Parent_ID, Image FROM [%1]").arg(table));
     while (query.next())
-        entries << QStringLiteral("%1:%2:%3")
-                       .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
+        entries << QStringLiteral("%1:%2:%3:%4")
+                       .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                            query.value(3).toString());
     std::sort(entries.begin(), entries.end());
     return entries;
 }
