@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace Catalogue;
 using WriteFaults::Path;
@@ -300,6 +301,34 @@ private slots:
             [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
                 s.expectDialog(saveElement(c, 0));
                 action(w, "actionAdd_element")->trigger();
+            }};
+        // The datasheet is copied into its folder on save, and removed again
+        // when the save fails.
+        QTest::newRow("add element with a datasheet") << Path{
+            [](CatalogueFixture &c) {
+                const QString folder = c.folders().programDir() + QStringLiteral("/Datasheet");
+                QVERIFY(QDir().mkpath(folder));
+                QVERIFY(QDir().mkpath(c.folders().path(QStringLiteral("downloads"))));
+                QVERIFY(ExchangeTesting::writeFile(c.folders().path(QStringLiteral("downloads/sheet.pdf")),
+                                                   "%PDF-1.4 datasheet"));
+                GlobalSettings::defaultFolderDatasheet = folder;
+            },
+            [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                showElement(p, c.catCapacitors, c.elements.at(2));
+            },
+            [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                const QString source = c.folders().path(QStringLiteral("downloads/sheet.pdf"));
+                s.expectDialog([&c, &s, source](QDialog &dialog) {
+                    s.expectFileDialog(source);
+                    child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
+                    return saveElement(c, 0)(dialog);
+                });
+                action(w, "actionAdd_element")->trigger();
+            },
+            false,
+            [](CatalogueFixture &c, bool stored) {
+                QCOMPARE(QFileInfo::exists(c.folders().programDir() + QStringLiteral("/Datasheet/sheet.pdf")),
+                         stored);
             }};
         QTest::newRow("clone element")
             << Path{{},
