@@ -185,6 +185,19 @@ struct ReferenceSession
         QTest::keyClick(tree, Qt::Key_Space);
         return fine();
     }
+    // Deletes the row of that name after the confirmation.
+    bool remove(const char *tableName, const QString &name) const
+    {
+        QTableView *view = table(tableName);
+        const int row = rowOf(view, name);
+        if (row < 0)
+            return false;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, row));
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Delete selected entries?"),
+                              QMessageBox::Yes);
+        QTest::mouseClick(child<QPushButton>(dialog, "pushButton_delete"), Qt::LeftButton);
+        return fine() && rowOf(view, name) < 0;
+    }
     // Saves when all went well; a user told of a failure gives up instead.
     int finish() const
     {
@@ -582,6 +595,38 @@ private slots:
                                 if (!session.rename("tableView_units", "nF", "nanoF"))
                                     return;
                                 session.toggle("tableView_params_left", "Voltage");
+                            }();
+                            return session.finish();
+                        });
+                        action(w, "actionReference")->trigger();
+                    }};
+        // Deleting definitions nobody uses, a parameter's value column with it.
+        QTest::newRow("reference books: deletions")
+            << Path{[](CatalogueFixture &c) {
+                        c.addPackage(QStringLiteral("SOT-23"));
+                        const int spare = c.addParameter(QStringLiteral("Spare"));
+                        c.linkCategoryParameter(c.catCapacitors, spare);
+                        c.linkParameterUnit(spare, c.unitFarad);
+                        c.addUnit(QStringLiteral("mF"), c.unitFarad, -3, 6);
+                    },
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catCapacitors, c.elements.at(2));
+                    },
+                    [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectDialog([&s](QDialog &dialog) {
+                            dialog.show();
+                            QApplication::setActiveWindow(&dialog);
+                            if (!QTest::qWaitForWindowActive(&dialog))
+                                return -1;
+                            const ReferenceSession session{dialog, s};
+                            [&] {
+                                if (!session.remove("tableView_packages", "SOT-23"))
+                                    return;
+                                session.tab(2);
+                                if (!session.remove("tableView_parameters", "Spare"))
+                                    return;
+                                session.tab(3);
+                                session.remove("tableView_units", "mF");
                             }();
                             return session.finish();
                         });
