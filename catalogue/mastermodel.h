@@ -90,6 +90,7 @@ public:
     // Stores the order in which the header shows the parameter sections as
     // the loaded category's link order.
     bool storeParametersSequence(const QHeaderView &header);
+    bool canStoreParametersSequence(const QHeaderView &header) const;
     bool saveColumnName(int column);
     bool loadColumnNames();
     void resetColumnName(int column);
@@ -206,6 +207,8 @@ private:
     // Parameter cells and unit texts written since the last query.
     QHash<Cell, QVariant> m_writtenValues;
     int m_pendingRow = -1;
+    // A section move that could not be stored is being undone.
+    bool m_undoingSectionMove = false;
     QVariant m_lastInsertId;
     QVariant m_lastParametersRowId;
 

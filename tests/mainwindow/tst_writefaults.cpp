@@ -1,6 +1,7 @@
 #include "app/globalsettings.h"
 #include "catalogue/dialog_editelement.h"
 #include "catalogue/parametereditor.h"
+#include "catalogue/plaintextedit_renamer.h"
 #include "exchange/combobox_unique.h"
 #include "reference/tableview_base.h"
 #include "tests/exchange/exchangetesting.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -52,25 +54,49 @@ void click(const QDialog &dialog, const char *button)
     child<QPushButton>(dialog, button)->click();
 }
 
-// Chooses an entry of the tree's context menu with the mouse.
-void chooseFromTreeMenu(TreeWidget_Editable *tree, const QString &text)
+// Opens a context menu and chooses the entry of that text.
+// Opens a context menu and chooses the entry of that text. The action runs
+// inside the menu's loop, as a click runs it; a tree's in-place editor would
+// lose its focus to the closing menu there on this platform, so actions that
+// outlive their menu (the trees') may run after the loop instead.
+void chooseFromMenu(const std::function<void()> &open, const QString &text, bool afterTheLoop = false)
 {
-    QAction *chosen = nullptr;
-    // The menu runs its own loop: read and close it from inside. As with a
-    // click, the menu is gone before its action runs.
+    QPointer<QAction> chosen;
+    bool found = false;
     QTimer::singleShot(0, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu)
             return;
-        for (QAction *action : menu->actions()) {
-            if (action->text() == text && action->isEnabled())
-                chosen = action;
+        for (QAction *offered : menu->actions()) {
+            if (offered->text() == text && offered->isEnabled())
+                chosen = offered;
         }
-        menu->close();
+        found = chosen;
+        menu->hide();
+        if (chosen && !afterTheLoop)
+            chosen->trigger();
     });
-    emit tree->customContextMenuRequested(tree->visualItemRect(tree->currentItem()).center());
-    QVERIFY2(chosen, qPrintable(text));
-    chosen->trigger();
+    open();
+    QVERIFY2(found, qPrintable(text));
+    if (afterTheLoop && chosen)
+        chosen->trigger();
+}
+
+void chooseFromTreeMenu(TreeWidget_Editable *tree, const QString &text)
+{
+    chooseFromMenu(
+        [tree] { emit tree->customContextMenuRequested(tree->visualItemRect(tree->currentItem()).center()); },
+        text, true);
+}
+
+// The parameter columns' titles in the order the parameters table shows them.
+QStringList parameterColumnsShown(const Parts &parts)
+{
+    QStringList titles;
+    for (int visual = FirstParameterColumn; visual < parts.paramsHeader->count(); ++visual)
+        titles
+            << parts.proxy->headerData(parts.paramsHeader->logicalIndex(visual), Qt::Horizontal).toString();
+    return titles;
 }
 
 // Ends the tree's open in-place edit with a typed name and Enter.
@@ -339,7 +365,7 @@ private slots:
                 action(w, "actionAdd_element")->trigger();
             },
             false,
-            [](CatalogueFixture &c, bool stored) {
+            [](CatalogueFixture &c, const Parts &, bool stored) {
                 QCOMPARE(QFileInfo::exists(c.folders().programDir() + QStringLiteral("/Datasheet/sheet.pdf")),
                          stored);
             }};
@@ -409,6 +435,63 @@ private slots:
                         QTest::keyClick(field, Qt::Key_Return);
                     }};
     }
+    void columnPaths_data()
+    {
+        QTest::addColumn<Path>("path");
+        QTest::newRow("rename a column")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catCapacitors, c.elements.at(2));
+                    },
+                    [](CatalogueFixture &, MainWindow &, const Parts &p, ScriptedPrompts &) {
+                        chooseFromMenu(
+                            [&p] {
+                                emit p.masterHeader->customContextMenuRequested(
+                                    QPoint(p.masterHeader->sectionViewportPosition(MarkingColumn) + 5, 5));
+                            },
+                            QStringLiteral("Rename column"));
+                        auto *editor = p.masterHeader->findChild<PlainTextEdit_Renamer *>();
+                        QVERIFY(editor);
+                        editor->setPlainText(QStringLiteral("Part marking"));
+                        emit editor->lostFocus();
+                    },
+                    false,
+                    [](CatalogueFixture &c, const Parts &p, bool) {
+                        const QVariant stored =
+                            c.scalar(QStringLiteral("SELECT Column_Name FROM Column_Names "
+                                                    "WHERE Column_Number = ?"),
+                                     {int(MarkingColumn)});
+                        QCOMPARE(p.master->headerData(MarkingColumn, Qt::Horizontal).toString(),
+                                 stored.isValid() ? stored.toString() : QStringLiteral("Marking"));
+                    }};
+        // The order of the links is the order of the columns.
+        QTest::newRow("drag a parameter column")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catCapacitors, c.elements.at(2));
+                        QCOMPARE(parameterColumnsShown(p), QStringList({"Capacitance", "Voltage"}));
+                    },
+                    [](CatalogueFixture &, MainWindow &, const Parts &p, ScriptedPrompts &) {
+                        p.paramsHeader->moveSection(p.paramsHeader->visualIndex(FirstParameterColumn + 1),
+                                                    FirstParameterColumn);
+                    },
+                    false,
+                    [](CatalogueFixture &c, const Parts &p, bool) {
+                        // Listed again, the columns come in the stored order.
+                        const QStringList shown = parameterColumnsShown(p);
+                        p.categories->setCurrentItem(p.categories->itemById(c.catResistors));
+                        p.categories->setCurrentItem(p.categories->itemById(c.catCapacitors));
+                        QCOMPARE(shown, parameterColumnsShown(p));
+                    }};
+    }
+    void columnPaths()
+    {
+        QFETCH(Path, path);
+        int points = 0;
+        WriteFaults::sweep(path, &points);
+        total += points;
+    }
+
     void elementPaths()
     {
         QFETCH(Path, path);

@@ -31,9 +31,9 @@ struct Path
     // The import goes row by row: a row or a name that cannot be written is
     // left out and counted, and the user is told. Elsewhere a change is whole.
     bool rowsLeftOutAndReported = false;
-    // Checks what else the path leaves (files), knowing whether the change
-    // was stored.
-    std::function<void(CatalogueFixture &, bool stored)> checkFiles;
+    // Checks what else the path leaves (files, column titles), knowing
+    // whether the change was stored.
+    std::function<void(CatalogueFixture &, const MainWindowParts &, bool stored)> checkMore;
 };
 
 // What a view shows: every row of the elements model, in ID order.
@@ -145,8 +145,8 @@ inline void runAgainstALock(const Path &path, const QStringList &before)
              qPrintable(QStringLiteral("write lock: written anyway\n") + difference(after, before)));
     QVERIFY2(!prompts.unexpectedErrors().isEmpty(), "write lock: the failure was not reported");
     checkWindowMatchesFile(parts, QStringLiteral("write lock"));
-    if (path.checkFiles)
-        path.checkFiles(catalogue, false);
+    if (path.checkMore)
+        path.checkMore(catalogue, parts, false);
 }
 
 // Runs the path clean, then with each of its writes refused in turn, then
@@ -221,8 +221,8 @@ inline void sweep(const Path &path, int *points)
                          qPrintable(when + QStringLiteral(": the failure was not reported")));
         }
         checkWindowMatchesFile(parts, when);
-        if (path.checkFiles)
-            path.checkFiles(catalogue, after == clean);
+        if (path.checkMore)
+            path.checkMore(catalogue, parts, after == clean);
         if (QTest::currentTestFailed())
             return;
         if (refused)
