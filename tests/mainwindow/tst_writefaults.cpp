@@ -54,7 +54,6 @@ void click(const QDialog &dialog, const char *button)
     child<QPushButton>(dialog, button)->click();
 }
 
-// Opens a context menu and chooses the entry of that text.
 // Opens a context menu and chooses the entry of that text. The action runs
 // inside the menu's loop, as a click runs it; a tree's in-place editor would
 // lose its focus to the closing menu there on this platform, so actions that
@@ -267,7 +266,11 @@ std::function<int(QDialog &)> changeStockBy(int amount)
 
 Q_DECLARE_METATYPE(WriteFaults::Path)
 
-// Every write path of the main window run with each of its writes refused.
+// Every write path of the main window run with each of its writes refused in
+// turn and against another connection's write lock (see writefaults.h), and
+// the file outputs against folders that refuse them. A path is a table row:
+// what it adds to the sample catalogue, where the user starts, what the user
+// does.
 class TestWriteFaults : public QObject
 {
     Q_OBJECT
