@@ -92,6 +92,9 @@ public:
     bool storeParametersSequence(const QHeaderView &header);
     bool canStoreParametersSequence(const QHeaderView &header) const;
     bool saveColumnName(int column);
+    // Shows the title and stores it; when it cannot be stored (reported) the
+    // column shows its stored title again.
+    bool renameColumn(int column, const QVariant &title);
     bool loadColumnNames();
     void resetColumnName(int column);
     bool isDefaultColumnName(int column) const;

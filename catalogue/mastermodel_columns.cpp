@@ -108,6 +108,17 @@ bool MasterModel::saveColumnName(int column)
     return true;
 }
 
+bool MasterModel::renameColumn(int column, const QVariant &title)
+{
+    const QVariant previous = headerData(column, Qt::Horizontal, Qt::EditRole);
+    if (!setHeaderData(column, Qt::Horizontal, title, Qt::EditRole))
+        return false;
+    if (saveColumnName(column))
+        return true;
+    setHeaderData(column, Qt::Horizontal, previous, Qt::EditRole);
+    return false;
+}
+
 bool MasterModel::loadColumnNames()
 {
     QSqlQuery query;

@@ -54,11 +54,14 @@ void click(const QDialog &dialog, const char *button)
     child<QPushButton>(dialog, button)->click();
 }
 
-// Opens a context menu and chooses the entry of that text. The action runs
-// inside the menu's loop, as a click runs it; a tree's in-place editor would
-// lose its focus to the closing menu there on this platform, so actions that
-// outlive their menu (the trees') may run after the loop instead.
-void chooseFromMenu(const std::function<void()> &open, const QString &text, bool afterTheLoop = false)
+// Opens a context menu and chooses the entry of that text; false when it is
+// not offered. An entry that opens an in-place editor runs once the menu's
+// loop has ended: run inside it, the editor would lose its focus to the
+// closing menu on the offscreen platform (not on a real display). An entry
+// of a menu that lives only for its loop is gone by then, so the caller runs
+// its slot; other entries of such a menu run inside the loop.
+enum class Run { AfterTheLoop, InsideTheLoop };
+bool chooseFromMenu(const std::function<void()> &open, const QString &text, Run run = Run::AfterTheLoop)
 {
     QPointer<QAction> chosen;
     bool found = false;
@@ -72,20 +75,24 @@ void chooseFromMenu(const std::function<void()> &open, const QString &text, bool
         }
         found = chosen;
         menu->hide();
-        if (chosen && !afterTheLoop)
+        if (chosen && run == Run::InsideTheLoop)
             chosen->trigger();
     });
     open();
-    QVERIFY2(found, qPrintable(text));
-    if (afterTheLoop && chosen)
+    if (chosen && run == Run::AfterTheLoop)
         chosen->trigger();
+    return found;
 }
 
 void chooseFromTreeMenu(TreeWidget_Editable *tree, const QString &text)
 {
-    chooseFromMenu(
-        [tree] { emit tree->customContextMenuRequested(tree->visualItemRect(tree->currentItem()).center()); },
-        text, true);
+    QVERIFY2(chooseFromMenu(
+                 [tree] {
+                     emit tree->customContextMenuRequested(
+                         tree->visualItemRect(tree->currentItem()).center());
+                 },
+                 text),
+             qPrintable(text));
 }
 
 // The parameter columns' titles in the order the parameters table shows them.
@@ -447,16 +454,46 @@ private slots:
                         showElement(p, c.catCapacitors, c.elements.at(2));
                     },
                     [](CatalogueFixture &, MainWindow &, const Parts &p, ScriptedPrompts &) {
-                        chooseFromMenu(
+                        QVERIFY(chooseFromMenu(
                             [&p] {
                                 emit p.masterHeader->customContextMenuRequested(
                                     QPoint(p.masterHeader->sectionViewportPosition(MarkingColumn) + 5, 5));
                             },
-                            QStringLiteral("Rename column"));
-                        auto *editor = p.masterHeader->findChild<PlainTextEdit_Renamer *>();
-                        QVERIFY(editor);
+                            QStringLiteral("Rename column")));
+                        p.masterHeader->showEditor();
+                        const QList<PlainTextEdit_Renamer *> editors =
+                            p.masterHeader->findChildren<PlainTextEdit_Renamer *>();
+                        QVERIFY(!editors.isEmpty());
+                        PlainTextEdit_Renamer *editor = editors.last();
+                        QCOMPARE(editor->toPlainText(), QStringLiteral("Marking"));
                         editor->setPlainText(QStringLiteral("Part marking"));
                         emit editor->lostFocus();
+                    },
+                    false,
+                    [](CatalogueFixture &c, const Parts &p, bool) {
+                        const QVariant stored =
+                            c.scalar(QStringLiteral("SELECT Column_Name FROM Column_Names "
+                                                    "WHERE Column_Number = ?"),
+                                     {int(MarkingColumn)});
+                        QCOMPARE(p.master->headerData(MarkingColumn, Qt::Horizontal).toString(),
+                                 stored.isValid() ? stored.toString() : QStringLiteral("Marking"));
+                    }};
+        QTest::newRow("restore a column's default title")
+            << Path{[](CatalogueFixture &c) {
+                        QVERIFY(c.exec(QStringLiteral("INSERT INTO Column_Names (Column_Number, Column_Name) "
+                                                      "VALUES (?, 'Part marking')"),
+                                       {int(MarkingColumn)}));
+                    },
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catCapacitors, c.elements.at(2));
+                    },
+                    [](CatalogueFixture &, MainWindow &, const Parts &p, ScriptedPrompts &) {
+                        QVERIFY(chooseFromMenu(
+                            [&p] {
+                                emit p.masterHeader->customContextMenuRequested(
+                                    QPoint(p.masterHeader->sectionViewportPosition(MarkingColumn) + 5, 5));
+                            },
+                            QStringLiteral("Default column name"), Run::InsideTheLoop));
                     },
                     false,
                     [](CatalogueFixture &c, const Parts &p, bool) {
