@@ -242,9 +242,15 @@ struct ReferenceSession
 };
 
 // The element dialog filled in and saved.
-std::function<int(QDialog &)> saveElement(CatalogueFixture &c, int categoryId)
+// How the user goes on after a failed save: gives up, or saves once more
+// (answering the move question again, when the element moves).
+enum class AfterFailure { GiveUp, SaveAgain, SaveAgainMoving };
+
+std::function<int(QDialog &)> saveElement(CatalogueFixture &c, int categoryId,
+                                          ScriptedPrompts *prompts = nullptr,
+                                          AfterFailure then = AfterFailure::GiveUp)
 {
-    return [&c, categoryId](QDialog &dialog) {
+    return [&c, categoryId, prompts, then](QDialog &dialog) {
         child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("New name"));
         if (categoryId) {
             auto *tree = child<TreeWidget_Editable>(dialog, "treeWidget_category");
@@ -253,7 +259,12 @@ std::function<int(QDialog &)> saveElement(CatalogueFixture &c, int categoryId)
         auto *places = child<TreeWidget_Editable>(dialog, "treeWidget_location");
         places->setCurrentItem(places->itemById(c.locDrawer2));
         click(dialog, "pushButton_save");
-        // After a failed save the user gives up.
+        if (dialog.result() != QDialog::Accepted && then != AfterFailure::GiveUp) {
+            if (then == AfterFailure::SaveAgainMoving)
+                prompts->expectMessage(QMessageBox::Warning, QStringLiteral("will be moved"),
+                                       QMessageBox::Yes);
+            click(dialog, "pushButton_save");
+        }
         if (dialog.result() != QDialog::Accepted)
             click(dialog, "pushButton_cancel");
         return dialog.result();
@@ -398,6 +409,45 @@ private slots:
                 s.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved"), QMessageBox::Yes);
                 action(w, "actionEdit_element")->trigger();
             }};
+        // A save that failed leaves the dialog ready for another try, which
+        // stores exactly what a clean save stores.
+        QTest::newRow("add element, saved again after a failure")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catCapacitors, c.elements.at(2));
+                    },
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectDialog(saveElement(c, 0, &s, AfterFailure::SaveAgain));
+                        action(w, "actionAdd_element")->trigger();
+                    },
+                    false,
+                    {},
+                    true};
+        QTest::newRow("clone element, saved again after a failure")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catCapacitors, c.elements.at(2));
+                    },
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectDialog(saveElement(c, c.catSmdResistors, &s, AfterFailure::SaveAgain));
+                        action(w, "actionClone")->trigger();
+                    },
+                    false,
+                    {},
+                    true};
+        QTest::newRow("edit element moving it, saved again after a failure") << Path{
+            {},
+            [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                showElement(p, c.catCapacitors, c.elements.at(2));
+            },
+            [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                s.expectDialog(saveElement(c, c.catSmdResistors, &s, AfterFailure::SaveAgainMoving));
+                s.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved"), QMessageBox::Yes);
+                action(w, "actionEdit_element")->trigger();
+            },
+            false,
+            {},
+            true};
         QTest::newRow("move elements to a category")
             << Path{{},
                     [](CatalogueFixture &c, MainWindow &w, const Parts &p) {

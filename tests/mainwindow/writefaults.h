@@ -34,6 +34,9 @@ struct Path
     // Checks what else the path leaves (files, column titles), knowing
     // whether the change was stored.
     std::function<void(CatalogueFixture &, const MainWindowParts &, bool stored)> checkMore;
+    // The user tries once more after a refused write: the change is then
+    // stored whole, as in the clean run.
+    bool triedAgain = false;
 };
 
 // What a view shows: every row of the elements model, in ID order.
@@ -212,7 +215,7 @@ inline void sweep(const Path &path, int *points)
             if (qEnvironmentVariableIsSet("TRELVIK_SHOW_CLEAN"))
                 qInfo("%s", qPrintable(difference(after, before)));
         } else {
-            const bool whole = after == before || after == clean;
+            const bool whole = after == clean || (after == before && !path.triedAgain);
             QVERIFY2(whole || path.rowsLeftOutAndReported,
                      qPrintable(when + QStringLiteral(": part of the change is stored\n") +
                                 difference(after, clean)));
