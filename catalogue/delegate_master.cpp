@@ -204,8 +204,7 @@ void Delegate_Master::setModelData(QWidget *editor, QAbstractItemModel *model, c
             return;
         const QVariant value = parameterEditor->value();
         const QVariant unit = value.isNull() ? QVariant() : parameterEditor->unitID();
-        if (master->setData(source, value, Qt::EditRole))
-            master->setParameterUnit(parameterEditor->column(), source, parameterEditor->pointerID(), unit);
+        master->setParameterValue(source, parameterEditor->pointerID(), value, unit);
         return;
     }
     if (master && master->relationModel(column)) {

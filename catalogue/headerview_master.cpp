@@ -253,8 +253,7 @@ void HeaderView_Master::setColumnName()
         return;
     disconnect(editor, &PlainTextEdit_Renamer::lostFocus, this, &HeaderView_Master::setColumnName);
     const int section = editor->property("section").toInt();
-    master->setHeaderData(section, Qt::Horizontal, editor->toPlainText(), Qt::EditRole);
-    master->saveColumnName(section);
+    master->renameColumn(section, editor->toPlainText());
     table->initHeaderList();
     editor->hide();
     editor->deleteLater();

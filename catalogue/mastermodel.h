@@ -75,6 +75,10 @@ public:
     // row's unit text and writes the text at once.
     bool setParameterUnit(int column, const QModelIndex &index, const QVariant &parameterId,
                           const QVariant &unitId);
+    // A parameter cell's value and its unit, written together or not at all;
+    // after a failure (reported) the cell shows what the file holds.
+    bool setParameterValue(const QModelIndex &index, const QVariant &parameterId, const QVariant &value,
+                           const QVariant &unitId);
     // The unit ID of a parameter cell, or an invalid variant when it has none.
     QVariant parameterUnit(int row, int column) const;
     // Copies the source element's values of the chosen category's parameters,
@@ -86,7 +90,11 @@ public:
     // Stores the order in which the header shows the parameter sections as
     // the loaded category's link order.
     bool storeParametersSequence(const QHeaderView &header);
+    bool canStoreParametersSequence(const QHeaderView &header) const;
     bool saveColumnName(int column);
+    // Shows the title and stores it; when it cannot be stored (reported) the
+    // column shows its stored title again.
+    bool renameColumn(int column, const QVariant &title);
     bool loadColumnNames();
     void resetColumnName(int column);
     bool isDefaultColumnName(int column) const;
@@ -148,6 +156,8 @@ private:
     bool loadParameters(const QVector<qint64> &categoryIds);
     bool load(const QSqlQuery &query);
     void clearLoadedState();
+    // The names and image marks of the listed locations, read from the tree again.
+    void reloadLocationEntries();
     void indexLoadedRows();
     LocationEntry locationEntry(const QVariant &locationId) const;
     void updateParamsHeader();
@@ -200,6 +210,8 @@ private:
     // Parameter cells and unit texts written since the last query.
     QHash<Cell, QVariant> m_writtenValues;
     int m_pendingRow = -1;
+    // A section move that could not be stored is being undone.
+    bool m_undoingSectionMove = false;
     QVariant m_lastInsertId;
     QVariant m_lastParametersRowId;
 

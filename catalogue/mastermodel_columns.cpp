@@ -20,18 +20,30 @@ using namespace Catalogue;
 void MasterModel::updateParametersSequence(int logicalIndex, int oldVisualIndex, int newVisualIndex)
 {
     Q_UNUSED(logicalIndex)
-    Q_UNUSED(oldVisualIndex)
-    Q_UNUSED(newVisualIndex)
-    if (const auto *header = qobject_cast<const QHeaderView *>(sender()))
-        storeParametersSequence(*header);
+    auto *header = qobject_cast<QHeaderView *>(sender());
+    if (!header || m_undoingSectionMove || !canStoreParametersSequence(*header))
+        return;
+    if (storeParametersSequence(*header))
+        return;
+    // The order was not stored (and the user was told): the column goes back
+    // to where the file has it, so the next load does not move it.
+    m_undoingSectionMove = true;
+    header->moveSection(newVisualIndex, oldVisualIndex);
+    m_undoingSectionMove = false;
+}
+
+bool MasterModel::canStoreParametersSequence(const QHeaderView &header) const
+{
+    // Only the parameters of the current load can be ordered, and only through
+    // a header that shows them.
+    const int count = m_parameters.size();
+    return count > 0 && m_columnParameterIds.size() == count && header.count() >= FirstParameterColumn + count;
 }
 
 bool MasterModel::storeParametersSequence(const QHeaderView &header)
 {
     const int count = m_parameters.size();
-    // Only the parameters of the current load can be ordered, and only through
-    // a header that shows them.
-    if (count == 0 || m_columnParameterIds.size() != count || header.count() < FirstParameterColumn + count)
+    if (!canStoreParametersSequence(header))
         return false;
 
     // The parameters in the order the header shows them get the loaded links'
@@ -94,6 +106,17 @@ bool MasterModel::saveColumnName(int column)
         return false;
     }
     return true;
+}
+
+bool MasterModel::renameColumn(int column, const QVariant &title)
+{
+    const QVariant previous = headerData(column, Qt::Horizontal, Qt::EditRole);
+    if (!setHeaderData(column, Qt::Horizontal, title, Qt::EditRole))
+        return false;
+    if (saveColumnName(column))
+        return true;
+    setHeaderData(column, Qt::Horizontal, previous, Qt::EditRole);
+    return false;
 }
 
 bool MasterModel::loadColumnNames()

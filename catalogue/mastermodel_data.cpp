@@ -55,7 +55,27 @@ SqlRelation_Lookup *MasterModel::relation(int column) const
 
 void MasterModel::setLocationTree(TreeWidget_Editable *tree)
 {
+    if (m_locationTree)
+        disconnect(m_locationTree, nullptr, this, nullptr);
     m_locationTree = tree;
+    // A renamed entry, or one that got or lost its image, is shown at once:
+    // the list names locations from the tree, and the tree shows the table.
+    if (tree)
+        connect(tree, &QTreeWidget::itemChanged, this, &MasterModel::reloadLocationEntries);
+}
+
+void MasterModel::reloadLocationEntries()
+{
+    const int rows = QSqlQueryModel::rowCount();
+    if (m_locations.isEmpty() || rows == 0 || QSqlQueryModel::columnCount() <= LocationColumn)
+        return;
+    m_locations.clear();
+    for (int row = 0; row < rows; ++row) {
+        const QVariant location = stored(row, LocationColumn);
+        if (!location.isNull() && !m_locations.contains(location.toLongLong()))
+            m_locations.insert(location.toLongLong(), locationEntry(location));
+    }
+    emit dataChanged(index(0, LocationColumn), index(rows - 1, LocationColumn));
 }
 
 MasterModel::LocationEntry MasterModel::locationEntry(const QVariant &locationId) const

@@ -118,6 +118,45 @@ bool MasterModel::setParameterUnit(int column, const QModelIndex &index, const Q
     return written;
 }
 
+bool MasterModel::setParameterValue(const QModelIndex &index, const QVariant &parameterId,
+                                    const QVariant &value, const QVariant &unitId)
+{
+    if (!index.isValid() || index.row() == m_pendingRow || index.column() < FirstParameterColumn)
+        return false;
+    const QString function = QStringLiteral("MasterModel::setParameterValue");
+    const int row = index.row();
+    const Cell cells[] = {{row, index.column()}, {row, UnitTextColumn}};
+    QHash<Cell, QVariant> written;
+    for (const Cell &cell : cells) {
+        if (m_writtenValues.contains(cell))
+            written.insert(cell, m_writtenValues.value(cell));
+    }
+
+    SqlTransaction transaction;
+    if (!transaction.isActive()) {
+        ErrorHandler::showSqlError(function, transaction.lastStatement(), transaction.lastError());
+        return false;
+    }
+    // The writes report their own failures; a refused commit is reported here.
+    if (setData(index, value) && setParameterUnit(index.column(), index, parameterId, unitId)) {
+        if (transaction.commit())
+            return true;
+        ErrorHandler::showSqlError(function, transaction.lastStatement(), transaction.lastError());
+    }
+    transaction.rollback();
+    // A value written before the unit failed is gone from the file: the cell
+    // and its unit show the stored ones again.
+    for (const Cell &cell : cells) {
+        if (written.contains(cell))
+            m_writtenValues.insert(cell, written.value(cell));
+        else
+            m_writtenValues.remove(cell);
+    }
+    indexRowUnits(row, editValue(row, UnitTextColumn).toString());
+    emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+    return false;
+}
+
 QVariant MasterModel::parameterUnit(int row, int column) const
 {
     const int unitId = cellUnit(row, column);

@@ -196,8 +196,11 @@ void MainWindow::elementsTableHeader_customContextMenuRequested(const QPoint &po
     if (section >= 0 && !masterModel->isDefaultColumnName(section)) {
         QAction *reset = menu.addAction(tr("Default column name"));
         connect(reset, &QAction::triggered, this, [this, section] {
+            const QVariant previous = masterModel->headerData(section, Qt::Horizontal, Qt::EditRole);
             masterModel->resetColumnName(section);
-            masterModel->saveColumnName(section);
+            // Not stored (and reported): the column keeps the title the file holds.
+            if (!masterModel->saveColumnName(section))
+                masterModel->setHeaderData(section, Qt::Horizontal, previous, Qt::EditRole);
             // The default title gets the column's sort mark again.
             reapplySortKeys();
         });

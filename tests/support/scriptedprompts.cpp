@@ -37,7 +37,7 @@ void ScriptedPrompts::expectDialog(const std::function<int(QDialog &)> &run)
 bool ScriptedPrompts::verify(QString *report) const
 {
     QStringList problems = m_problems;
-    if (!m_expected.isEmpty())
+    if (!m_expected.isEmpty() && !m_tolerateErrors)
         problems << QStringLiteral("%1 expected prompt(s) never appeared").arg(m_expected.size());
     if (report)
         *report = problems.join(QStringLiteral("; "));
@@ -58,6 +58,16 @@ QMessageBox::StandardButton ScriptedPrompts::message(QWidget *, const Prompt::Me
 {
     m_messages << message;
     const QString what = QStringLiteral("message box \"%1\": \"%2\"").arg(message.title, message.text);
+    if (m_tolerateErrors && (message.icon == QMessageBox::Critical || message.icon == QMessageBox::Warning)) {
+        const Expectation *head = m_expected.isEmpty() ? nullptr : &m_expected.head();
+        const bool queued = head && head->kind == Kind::Message
+                            && (head->icon == QMessageBox::NoIcon || head->icon == message.icon)
+                            && (head->textPart.isEmpty() || message.text.contains(head->textPart));
+        if (!queued) {
+            m_unexpectedErrors << message;
+            return QMessageBox::Ok;
+        }
+    }
     Expectation e;
     if (!take(Kind::Message, what, &e))
         return QMessageBox::NoButton;

@@ -31,6 +31,13 @@ public:
     bool verify(QString *report) const;
     int pending() const { return m_expected.size(); }
 
+    // For runs in which a failure is forced: error and warning boxes that no
+    // queued expectation matches are answered with Ok and kept (see
+    // unexpectedErrors()) instead of counting as problems, and expectations
+    // left over are not problems either (the command may stop early).
+    void tolerateErrors() { m_tolerateErrors = true; }
+    const QList<Prompt::Message> &unexpectedErrors() const { return m_unexpectedErrors; }
+
     const QList<Prompt::Message> &messages() const { return m_messages; }
     const QList<Prompt::FileRequest> &fileRequests() const { return m_fileRequests; }
 
@@ -55,6 +62,8 @@ private:
     QQueue<Expectation> m_expected;
     QStringList m_problems;
     QList<Prompt::Message> m_messages;
+    QList<Prompt::Message> m_unexpectedErrors;
+    bool m_tolerateErrors = false;
     QList<Prompt::FileRequest> m_fileRequests;
     Prompt::Handler *m_previous = nullptr;
 };

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "mainwindow/mainwindow.h"
+#include "tests/mainwindow/mainwindowtesting.h"
+#include "tests/support/cataloguefixture.h"
+#include "tests/support/faultinjection.h"
+#include "tests/support/scriptedprompts.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
+
+// A write path of the program run again and again against a fresh catalogue,
+// with the first, the second, ... row write refused, until the path runs
+// through without reaching the refused write. After every run the file is
+// sound, holds all or nothing of the change, the user heard of a failure,
+// and the window shows what the file holds.
+namespace WriteFaults {
+
+struct Path
+{
+    // Fills the catalogue beyond the sample, before the window opens.
+    std::function<void(CatalogueFixture &)> fill;
+    // Brings the window to where the user starts the command.
+    std::function<void(CatalogueFixture &, MainWindow &, const MainWindowParts &)> prepare;
+    // Queues the prompts and runs the command as the user does.
+    std::function<void(CatalogueFixture &, MainWindow &, const MainWindowParts &, ScriptedPrompts &)> act;
+    // The import goes row by row: a row or a name that cannot be written is
+    // left out and counted, and the user is told. Elsewhere a change is whole.
+    bool rowsLeftOutAndReported = false;
+    // Checks what else the path leaves (files, column titles), knowing
+    // whether the change was stored.
+    std::function<void(CatalogueFixture &, const MainWindowParts &, bool stored)> checkMore;
+    // The user tries once more after a refused write: the change is then
+    // stored whole, as in the clean run.
+    bool triedAgain = false;
+};
+
+// What a view shows: every row of the elements model, in ID order.
+inline QStringList shownElements(const MainWindowParts &parts)
+{
+    QStringList rows;
+    const QAbstractItemModel *model = parts.master;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data(Qt::DisplayRole).toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// A tree's entries as "ID:name:parent ID:image", sorted.
+inline QStringList shownTree(const QTreeWidget *tree)
+{
+    QStringList entries;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) {
+        const QTreeWidgetItem *parent = (*it)->parent();
+        entries << QStringLiteral("%1:%2:%3:%4")
+                       .arg((*it)->data(0, TreeWidget_Editable::IdRole).toString(), (*it)->text(0),
+                            parent ? parent->data(0, TreeWidget_Editable::IdRole).toString() : QString(),
+                            (*it)->data(0, TreeWidget_Editable::ImageRole).toString());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+inline QStringList storedTree(const QString &table)
+{
+    QStringList entries;
+    QSqlQuery query(QStringLiteral("SELECT ID, Name, Parent_ID, Image FROM [%1]").arg(table));
+    while (query.next())
+        entries << QStringLiteral("%1:%2:%3:%4")
+                       .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                            query.value(3).toString());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+inline QString difference(const QStringList &actual, const QStringList &expected)
+{
+    QStringList lines;
+    for (const QString &line : actual) {
+        if (!expected.contains(line))
+            lines << QStringLiteral("+ ") + line;
+    }
+    for (const QString &line : expected) {
+        if (!actual.contains(line))
+            lines << QStringLiteral("- ") + line;
+    }
+    return lines.mid(0, 12).join(QLatin1Char('\n'));
+}
+
+// The window's trees and list against the file: the trees entry by entry,
+// the list against the same list loaded again.
+inline void checkWindowMatchesFile(const MainWindowParts &parts, const QString &when)
+{
+    QVERIFY2(shownTree(parts.categories) == storedTree(QStringLiteral("Category")),
+             qPrintable(when + QStringLiteral(": category tree\n") +
+                        difference(shownTree(parts.categories), storedTree(QStringLiteral("Category")))));
+    QVERIFY2(shownTree(parts.locations) == storedTree(QStringLiteral("Location")),
+             qPrintable(when + QStringLiteral(": location tree\n") +
+                        difference(shownTree(parts.locations), storedTree(QStringLiteral("Location")))));
+    const QStringList shown = shownElements(parts);
+    QVERIFY(parts.master->refresh());
+    const QStringList stored = shownElements(parts);
+    QVERIFY2(shown == stored,
+             qPrintable(when + QStringLiteral(": element list\n") + difference(shown, stored)));
+}
+
+// Runs the path while another connection holds the write lock: nothing is
+// written, the user hears of it and the window shows the file.
+inline void runAgainstALock(const Path &path, const QStringList &before)
+{
+    CatalogueFixture catalogue;
+    QVERIFY(catalogue.isOpen());
+    catalogue.fillSample();
+    if (path.fill)
+        path.fill(catalogue);
+    MainWindow window;
+    const MainWindowParts parts(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (path.prepare)
+        path.prepare(catalogue, window, parts);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(CatalogueFixture::dump(), before);
+    ScriptedPrompts prompts;
+    prompts.tolerateErrors();
+    {
+        WriteLock lock(catalogue.folders().databasePath());
+        QVERIFY(lock.isHeld());
+        path.act(catalogue, window, parts, prompts);
+        QCoreApplication::processEvents();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QStringList problems = FaultInjection::soundness();
+    QVERIFY2(problems.isEmpty(),
+             qPrintable(QStringLiteral("write lock: ") + problems.join(QStringLiteral("; "))));
+    const QStringList after = CatalogueFixture::dump();
+    QVERIFY2(after == before,
+             qPrintable(QStringLiteral("write lock: written anyway\n") + difference(after, before)));
+    QVERIFY2(!prompts.unexpectedErrors().isEmpty(), "write lock: the failure was not reported");
+    checkWindowMatchesFile(parts, QStringLiteral("write lock"));
+    if (path.checkMore)
+        path.checkMore(catalogue, parts, false);
+}
+
+// Runs the path clean, then with each of its writes refused in turn, then
+// against a lock; adds the runs that held to *points.
+inline void sweep(const Path &path, int *points)
+{
+    QStringList before;
+    QStringList clean;
+    int writes = 0;
+    for (int refused = 0; refused == 0 || refused <= writes; ++refused) {
+        const QString when = refused ? QStringLiteral("write %1 of %2 refused").arg(refused).arg(writes)
+                                     : QStringLiteral("clean run");
+        CatalogueFixture catalogue;
+        QVERIFY(catalogue.isOpen());
+        catalogue.fillSample();
+        if (path.fill)
+            path.fill(catalogue);
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow window;
+        const MainWindowParts parts(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (path.prepare)
+            path.prepare(catalogue, window, parts);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList start = CatalogueFixture::dump();
+        if (refused == 0)
+            before = start;
+        else
+            QVERIFY2(start == before,
+                     qPrintable(when + QStringLiteral(": another start\n") + difference(start, before)));
+
+        ScriptedPrompts prompts;
+        {
+            FaultInjection faults;
+            QVERIFY(faults.isInstalled());
+            faults.failAt(refused);
+            if (refused)
+                prompts.tolerateErrors();
+            path.act(catalogue, window, parts, prompts);
+            // Queued reloads run before the window is compared to the file.
+            QCoreApplication::processEvents();
+            if (QTest::currentTestFailed())
+                return;
+            if (refused == 0) {
+                writes = faults.writes();
+            } else {
+                QVERIFY2(faults.fired(),
+                         qPrintable(when + QStringLiteral(": the path wrote less than when clean")));
+            }
+        }
+        const QStringList problems = FaultInjection::soundness();
+        QVERIFY2(problems.isEmpty(),
+                 qPrintable(when + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
+        const QStringList after = CatalogueFixture::dump();
+        if (refused == 0) {
+            VERIFY_PROMPTS(prompts);
+            QVERIFY2(writes > 0, "the path wrote nothing");
+            QVERIFY2(after != before, "the clean run changed nothing");
+            clean = after;
+            if (qEnvironmentVariableIsSet("TRELVIK_SHOW_CLEAN"))
+                qInfo("%s", qPrintable(difference(after, before)));
+        } else {
+            const bool whole = after == clean || (after == before && !path.triedAgain);
+            QVERIFY2(whole || path.rowsLeftOutAndReported,
+                     qPrintable(when + QStringLiteral(": part of the change is stored\n") +
+                                difference(after, clean)));
+            if (after != clean)
+                QVERIFY2(!prompts.unexpectedErrors().isEmpty(),
+                         qPrintable(when + QStringLiteral(": the failure was not reported")));
+        }
+        checkWindowMatchesFile(parts, when);
+        if (path.checkMore)
+            path.checkMore(catalogue, parts, after == clean);
+        if (QTest::currentTestFailed())
+            return;
+        if (refused)
+            ++*points;
+    }
+    qInfo("%d injection points held", writes);
+    runAgainstALock(path, before);
+    if (!QTest::currentTestFailed())
+        ++*points;
+}
+
+} // namespace WriteFaults
