@@ -1,3 +1,4 @@
+#include "app/widgetstate.h"
 #include "catalogue/dialog_editelement.h"
 
 #include "app/errorhandler.h"
@@ -158,7 +159,7 @@ void Dialog_EditElement::init(int row, int categoryId, int locationId)
     if (!GlobalSettings::addElementGeometry.isEmpty())
         restoreGeometry(GlobalSettings::addElementGeometry);
     if (!GlobalSettings::mainDataSplitterSizes.isEmpty())
-        ui->splitter->restoreState(GlobalSettings::mainDataSplitterSizes);
+        WidgetState::restoreSplitter(ui->splitter, GlobalSettings::mainDataSplitterSizes);
 
     ui->listView_datasheet->setItemDelegate(new StyledItemDelegate_DatasheetList(ui->listView_datasheet));
     m_datasheetModel = new StandardItemModel_Movable(ui->listView_datasheet);

@@ -1,3 +1,4 @@
+#include "app/widgetstate.h"
 #include "catalogue/headerview_master.h"
 
 #include "catalogue/catalogueroles.h"
@@ -336,7 +337,7 @@ void HeaderView_Master::setVisibleSections(const QList<int> &sections)
 
 void HeaderView_Master::restoreHeaderState(const QByteArray &state)
 {
-    restoreState(state);
+    WidgetState::restoreHeader(this, state);
     updateHiddenSectionsList();
 }
 

@@ -1,3 +1,4 @@
+#include "app/widgetstate.h"
 #include "mainwindow/mainwindow.h"
 
 #include "app/autobackup.h"
@@ -212,7 +213,7 @@ void MainWindow::initElementsTables()
     }
     masterHeader->restoreHeaderState(GlobalSettings::elementsTableState);
     paramsHeader->restoreHeaderState(GlobalSettings::elementsParametersTableState);
-    ui->tableView_search->horizontalHeader()->restoreState(GlobalSettings::searchTableState);
+    WidgetState::restoreHeader(ui->tableView_search->horizontalHeader(), GlobalSettings::searchTableState);
 }
 
 void MainWindow::createDelegate(TableView_Master *view)

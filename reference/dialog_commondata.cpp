@@ -1,6 +1,7 @@
 // Building the reference-books dialog, its buttons and menus, and the ways it
 // ends: Save commits the dialog's transaction, everything else rolls it back.
 
+#include "app/widgetstate.h"
 #include "reference/dialog_commondata.h"
 
 #include "app/errorhandler.h"
@@ -88,7 +89,7 @@ QByteArray Dialog_CommonData::splitterState() const
 
 void Dialog_CommonData::restoreSplitterState(const QByteArray &state)
 {
-    ui->splitter->restoreState(state);
+    WidgetState::restoreSplitter(ui->splitter, state);
 }
 
 void Dialog_CommonData::beginTransaction()
