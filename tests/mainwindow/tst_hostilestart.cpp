@@ -204,6 +204,15 @@ private slots:
         ScriptedPrompts prompts;
         if (!warning.isEmpty())
             prompts.expectMessage(QMessageBox::Warning, warning);
+        // The element dialog and the reference books restore their own layouts.
+        QStringList opened;
+        for (int i = 0; i < 2; ++i) {
+            prompts.expectDialog([&](QDialog &dialog) {
+                dialog.show();
+                opened << QLatin1String(dialog.metaObject()->className());
+                return int(QDialog::Rejected);
+            });
+        }
         QStringList shown;
         QRect geometry;
         const int code = runApplication(*qApp, [&] {
@@ -215,6 +224,8 @@ private slots:
                 parts.categories->setCurrentItem(parts.categories->itemById(2));
                 for (int row = 0; row < parts.proxy->rowCount(); ++row)
                     shown << parts.proxy->index(row, Catalogue::NameColumn).data().toString();
+                action(*w, "actionAdd_element")->trigger();
+                action(*w, "actionReference")->trigger();
                 QCoreApplication::quit();
             });
             return window;
@@ -222,6 +233,7 @@ private slots:
         QCOMPARE(code, 0);
         VERIFY_PROMPTS(prompts);
         QCOMPARE(shown, QStringList("C1"));
+        QCOMPARE(opened, QStringList({"Dialog_EditElement", "Dialog_CommonData"}));
         // The window lies where a screen can show it, at a size it can have.
         const QRect screen = QGuiApplication::primaryScreen()->availableVirtualGeometry();
         QVERIFY2(geometry.width() > 100 && geometry.height() > 100 &&
