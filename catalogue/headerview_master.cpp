@@ -1,6 +1,6 @@
-#include "app/widgetstate.h"
 #include "catalogue/headerview_master.h"
 
+#include "app/widgetstate.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/filteredit.h"
 #include "catalogue/mastermodel.h"

@@ -1,4 +1,3 @@
-#include "app/widgetstate.h"
 #include "mainwindow/mainwindow.h"
 
 #include "app/autobackup.h"
@@ -6,6 +5,7 @@
 #include "app/errorhandler.h"
 #include "app/globalsettings.h"
 #include "app/sqlquerymodel_base.h"
+#include "app/widgetstate.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/delegate_master.h"
 #include "catalogue/elementsearch.h"

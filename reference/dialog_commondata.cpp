@@ -1,13 +1,13 @@
 // Building the reference-books dialog, its buttons and menus, and the ways it
 // ends: Save commits the dialog's transaction, everything else rolls it back.
 
-#include "app/widgetstate.h"
 #include "reference/dialog_commondata.h"
 
 #include "app/errorhandler.h"
 #include "app/globalsettings.h"
 #include "app/prompt.h"
 #include "app/sqltransaction.h"
+#include "app/widgetstate.h"
 #include "catalogue/mysortfilterproxymodel.h"
 #include "reference/delegate_handbook.h"
 #include "reference/sqltablemodel_checkable.h"

@@ -261,8 +261,8 @@ private slots:
 
     // Parent chains that loop, written by another tool or a damaged file: the
     // program starts, says once per tree which entries it put at the top
-    // level, loses none of them, lists the elements below a loop member, and
-    // writes nothing to repair the file behind the user's back.
+    // level (not again in every element dialog), loses none of them, lists the elements below a loop member,
+    // and writes nothing to repair the file behind the user's back.
     void treesWithLoopsStartAndLoseNothing()
     {
         TempFolders folders;
@@ -287,6 +287,15 @@ private slots:
         ScriptedPrompts prompts;
         prompts.expectMessage(QMessageBox::Warning, QStringLiteral("LoopA, LoopB, Self"));
         prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Ring1, Ring2, Ring3"));
+        // The element dialog shows the same entries and does not report them again.
+        int dialogEntries = 0;
+        prompts.expectDialog([&](QDialog &dialog) {
+            for (const char *name : {"treeWidget_category", "treeWidget_location"}) {
+                for (QTreeWidgetItemIterator it(child<QTreeWidget>(dialog, name)); *it; ++it)
+                    ++dialogEntries;
+            }
+            return int(QDialog::Rejected);
+        });
         int categories = 0, locations = 0;
         QStringList listed, paths;
         QString before, after;
@@ -304,6 +313,7 @@ private slots:
                     listed << parts.proxy->index(row, Catalogue::NameColumn).data().toString();
                     paths << parts.proxy->index(row, Catalogue::LocationColumn).data().toString();
                 }
+                action(*w, "actionAdd_element")->trigger();
                 after = treeRows("Category") + ';' + treeRows("Location");
                 QCoreApplication::quit();
             });
@@ -313,6 +323,7 @@ private slots:
         VERIFY_PROMPTS(prompts);
         QCOMPARE(categories, 6);
         QCOMPARE(locations, 4);
+        QCOMPARE(dialogEntries, 10);
         listed.sort();
         QCOMPARE(listed, QStringList({"Below loop", "In loop"}));
         paths.sort();
