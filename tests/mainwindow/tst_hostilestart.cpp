@@ -1,6 +1,7 @@
 #include "app/catalogueschema.h"
 #include "app/globalsettings.h"
 #include "app/startup.h"
+#include "app/widgetstate.h"
 #include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolders.h"
@@ -244,6 +245,21 @@ private slots:
                                 .arg(geometry.y())
                                 .arg(geometry.width())
                                 .arg(geometry.height())));
+        // The layouts the window wrote back are its own and are kept.
+        {
+            QSettings written(QStringLiteral("config.ini"), QSettings::IniFormat);
+            const QByteArray state = written.value("MainWindow/MainWindowState").toByteArray();
+            QVERIFY(!state.isEmpty() && WidgetState::isSafeMainWindowState(state));
+            for (const char *key :
+                 {"Tables/ElementsTable", "Tables/ElementsParametersTable", "Tables/SearchTable"}) {
+                const QByteArray header = written.value(key).toByteArray();
+                QVERIFY2(!header.isEmpty() && WidgetState::isSafeHeaderState(header), key);
+            }
+            for (const char *key : {"Splitters/SplitterSizes", "Splitters/Splitter_2Sizes"}) {
+                const QByteArray splitter = written.value(key).toByteArray();
+                QVERIFY2(!splitter.isEmpty() && WidgetState::isSafeSplitterState(splitter), key);
+            }
+        }
         // What the window wrote back at the end starts it again without a word.
         ScriptedPrompts again;
         if (!warning.isEmpty())
