@@ -5,6 +5,7 @@
 #include "app/globalsettings.h"
 #include "app/prompt.h"
 #include "app/sqltransaction.h"
+#include "app/widgetstate.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/elementformdelegate.h"
 #include "catalogue/mastermodel.h"
@@ -144,8 +145,10 @@ void Dialog_EditElement::init(int row, int categoryId, int locationId)
     }
     m_initialCategoryId = category;
 
-    ui->treeWidget_category->loadTree(QStringLiteral("Category"));
-    ui->treeWidget_location->loadTree(QStringLiteral("Location"));
+    // The main window has told the user of entries it had to put at the top
+    // level; the dialog shows them the same way without telling again.
+    ui->treeWidget_category->loadTree(QStringLiteral("Category"), TreeWidget_Editable::Detached::Quiet);
+    ui->treeWidget_location->loadTree(QStringLiteral("Location"), TreeWidget_Editable::Detached::Quiet);
     ui->treeWidget_category->selectItemById(category.toInt());
     ui->treeWidget_location->selectItemById(location.toInt());
     ui->treeWidget_category->sortByColumn(0, Qt::AscendingOrder);
@@ -158,7 +161,7 @@ void Dialog_EditElement::init(int row, int categoryId, int locationId)
     if (!GlobalSettings::addElementGeometry.isEmpty())
         restoreGeometry(GlobalSettings::addElementGeometry);
     if (!GlobalSettings::mainDataSplitterSizes.isEmpty())
-        ui->splitter->restoreState(GlobalSettings::mainDataSplitterSizes);
+        WidgetState::restoreSplitter(ui->splitter, GlobalSettings::mainDataSplitterSizes);
 
     ui->listView_datasheet->setItemDelegate(new StyledItemDelegate_DatasheetList(ui->listView_datasheet));
     m_datasheetModel = new StandardItemModel_Movable(ui->listView_datasheet);

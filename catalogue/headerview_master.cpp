@@ -1,5 +1,6 @@
 #include "catalogue/headerview_master.h"
 
+#include "app/widgetstate.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/filteredit.h"
 #include "catalogue/mastermodel.h"
@@ -335,7 +336,7 @@ void HeaderView_Master::setVisibleSections(const QList<int> &sections)
 
 void HeaderView_Master::restoreHeaderState(const QByteArray &state)
 {
-    restoreState(state);
+    WidgetState::restoreHeader(this, state);
     updateHiddenSectionsList();
 }
 

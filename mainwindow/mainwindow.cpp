@@ -5,6 +5,7 @@
 #include "app/errorhandler.h"
 #include "app/globalsettings.h"
 #include "app/sqlquerymodel_base.h"
+#include "app/widgetstate.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/delegate_master.h"
 #include "catalogue/elementsearch.h"
@@ -212,7 +213,7 @@ void MainWindow::initElementsTables()
     }
     masterHeader->restoreHeaderState(GlobalSettings::elementsTableState);
     paramsHeader->restoreHeaderState(GlobalSettings::elementsParametersTableState);
-    ui->tableView_search->horizontalHeader()->restoreState(GlobalSettings::searchTableState);
+    WidgetState::restoreHeader(ui->tableView_search->horizontalHeader(), GlobalSettings::searchTableState);
 }
 
 void MainWindow::createDelegate(TableView_Master *view)

@@ -1,4 +1,5 @@
 #include "app/globalsettings.h"
+#include "app/widgetstate.h"
 #include "catalogue/headerview_master.h"
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
@@ -16,9 +17,9 @@ void MainWindow::readSettings()
     QSettings settings(configFile, QSettings::IniFormat);
     const WindowSettings window = GlobalSettings::read(settings);
     restoreGeometry(window.mainWindowGeometry);
-    restoreState(window.mainWindowState, 0);
-    ui->splitter_vertical->restoreState(GlobalSettings::splitterSizes);
-    ui->splitter_horizontal->restoreState(GlobalSettings::splitter2Sizes);
+    WidgetState::restoreMainWindow(this, window.mainWindowState, 0);
+    WidgetState::restoreSplitter(ui->splitter_vertical, GlobalSettings::splitterSizes);
+    WidgetState::restoreSplitter(ui->splitter_horizontal, GlobalSettings::splitter2Sizes);
     commonDataGeometry = window.commonDataGeometry;
     commonDataSplitterSizes = window.commonDataSplitterSizes;
 }

@@ -100,7 +100,7 @@ TreeWidget_Editable::TreeWidget_Editable(QWidget *parent) : QTreeWidget(parent)
 
 TreeWidget_Editable::~TreeWidget_Editable() = default;
 
-bool TreeWidget_Editable::loadTree(const QString &table)
+bool TreeWidget_Editable::loadTree(const QString &table, Detached detached)
 {
     if (!isPlainIdentifier(table)) {
         qWarning("TreeWidget_Editable::loadTree: refusing table name %s", qPrintable(table));
@@ -120,7 +120,7 @@ bool TreeWidget_Editable::loadTree(const QString &table)
         rows.append({record.value(QStringLiteral("ID")).toInt(), storedParent(record),
                      record.value(QStringLiteral("Name")).toString(), record.value(QStringLiteral("Image"))});
     }
-    const QSet<int> detached = detachedRows(rows);
+    const QSet<int> detachedIds = detachedRows(rows);
 
     // Two passes, so that a child stored before its parent still finds it.
     QHash<int, QTreeWidgetItem *> created;
@@ -139,7 +139,7 @@ bool TreeWidget_Editable::loadTree(const QString &table)
         if (row.parentId.isNull())
             continue;
         QTreeWidgetItem *item = created.value(row.id);
-        if (detached.contains(row.id)) {
+        if (detachedIds.contains(row.id)) {
             addTopLevelItem(item);
             detachedNames.append(row.name);
         } else {
@@ -147,7 +147,7 @@ bool TreeWidget_Editable::loadTree(const QString &table)
         }
     }
 
-    if (!detachedNames.isEmpty()) {
+    if (!detachedNames.isEmpty() && detached == Detached::Report) {
         Prompt::warning(this, tr("Attention!"),
                         tr("These entries of \"%1\" have a missing parent or a loop of parents and are shown "
                            "at the top level:\n%2")

@@ -35,8 +35,11 @@ public:
     // Adds the rows of the table to what the tree holds (a host that reloads
     // clears the tree first). An entry whose parent is missing, or that lies on
     // a loop of parents, is shown at the top level so it stays reachable; such
-    // rows are reported once per load. False when the table cannot be read.
-    bool loadTree(const QString &table);
+    // rows are reported once per load unless the load is quiet (a dialog's copy
+    // of a tree the main window has reported already). False when the table
+    // cannot be read.
+    enum class Detached { Report, Quiet };
+    bool loadTree(const QString &table, Detached detached = Detached::Report);
     QString table() const { return m_table; }
     // Empties the tree together with its ID map and remembered entries.
     void clearTree();

@@ -7,6 +7,8 @@
 #include <QMetaProperty>
 #include <QPainter>
 
+#include <limits>
+
 namespace {
 bool hasImage(const QModelIndex &index)
 {
@@ -52,9 +54,14 @@ void TreeWidgetDelegate::setEditorData(QWidget *editor, const QModelIndex &index
         text = parent() && parent()->objectName() == QLatin1String("treeWidget_category") ? tr("New category")
                                                                                           : tr("New section");
     }
+    auto *lineEdit = qobject_cast<QLineEdit *>(editor);
+    // A line edit keeps 32767 characters by default: a longer name, stored
+    // by an import or another tool, would be cut by a rename that left it as it was.
+    if (lineEdit)
+        lineEdit->setMaxLength(std::numeric_limits<int>::max());
     const QMetaProperty property = editor->metaObject()->userProperty();
     if (property.isValid())
         property.write(editor, text);
-    if (auto *lineEdit = qobject_cast<QLineEdit *>(editor))
+    if (lineEdit)
         lineEdit->selectAll();
 }

@@ -7,6 +7,7 @@
 #include "app/globalsettings.h"
 #include "app/prompt.h"
 #include "app/sqltransaction.h"
+#include "app/widgetstate.h"
 #include "catalogue/mysortfilterproxymodel.h"
 #include "reference/delegate_handbook.h"
 #include "reference/sqltablemodel_checkable.h"
@@ -88,7 +89,7 @@ QByteArray Dialog_CommonData::splitterState() const
 
 void Dialog_CommonData::restoreSplitterState(const QByteArray &state)
 {
-    ui->splitter->restoreState(state);
+    WidgetState::restoreSplitter(ui->splitter, state);
 }
 
 void Dialog_CommonData::beginTransaction()
