@@ -8,8 +8,14 @@
 #include "mainwindow/statusbar.h"
 #include "mainwindow/treewidget_editable.h"
 
+#include "reference/tableview_base.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 // The window's tests reach its widgets the way a user sees them: by the
 // object names of the form.
@@ -82,3 +88,30 @@ struct MainWindowParts
     HeaderView_Master *paramsHeader;
     StatusBar *statusBar;
 };
+
+// Renames a package in the reference-books dialog as the user does: the
+// row clicked, its name double-clicked, the new name typed, Return. False
+// when the dialog did not come up or no editor opened.
+inline bool typePackageName(QDialog &dialog, const QString &from, const QString &to)
+{
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    if (!QTest::qWaitForWindowActive(&dialog))
+        return false;
+    auto *packages = child<TableView_Base>(dialog, "tableView_packages");
+    for (int row = 0; row < packages->model()->rowCount(); ++row) {
+        if (packages->model()->index(row, 1).data().toString() != from)
+            continue;
+        const QPoint cell = packages->visualRect(packages->model()->index(row, 1)).center();
+        QTest::mouseClick(packages->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(packages->viewport(), Qt::LeftButton, {}, cell);
+        auto *editor = qobject_cast<QLineEdit *>(packages->indexWidget(packages->currentIndex()));
+        if (!editor)
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, to);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    return true;
+}

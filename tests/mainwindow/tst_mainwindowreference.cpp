@@ -9,6 +9,7 @@
 #include "reference/tableview_base.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/testmain.h"
 
 #include <QAction>
@@ -19,37 +20,13 @@ using namespace Catalogue;
 
 namespace {
 
-template<typename T> T *child(const QObject &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 // Renames a package in the reference-books dialog as the user does, and ends
 // the dialog with the button.
 int renamePackage(QDialog &dialog, const QString &from, const QString &to, const char *button)
 {
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    if (!QTest::qWaitForWindowActive(&dialog))
+    if (!typePackageName(dialog, from, to))
         return -1;
-    auto *packages = child<TableView_Base>(dialog, "tableView_packages");
-    for (int row = 0; row < packages->model()->rowCount(); ++row) {
-        if (packages->model()->index(row, 1).data().toString() != from)
-            continue;
-        const QPoint cell = packages->visualRect(packages->model()->index(row, 1)).center();
-        QTest::mouseClick(packages->viewport(), Qt::LeftButton, {}, cell);
-        QTest::mouseDClick(packages->viewport(), Qt::LeftButton, {}, cell);
-        auto *editor = qobject_cast<QLineEdit *>(packages->indexWidget(packages->currentIndex()));
-        if (!editor)
-            return -1;
-        editor->selectAll();
-        QTest::keyClicks(editor, to);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
     QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
     return dialog.result();
 }

@@ -120,25 +120,8 @@ void finishTreeEdit(QTreeWidget *tree, const QString &name)
 // and gives up when the save failed.
 int renamePackage(QDialog &dialog, const QString &from, const QString &to)
 {
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    if (!QTest::qWaitForWindowActive(&dialog))
+    if (!typePackageName(dialog, from, to))
         return -1;
-    auto *packages = child<TableView_Base>(dialog, "tableView_packages");
-    for (int row = 0; row < packages->model()->rowCount(); ++row) {
-        if (packages->model()->index(row, 1).data().toString() != from)
-            continue;
-        const QPoint cell = packages->visualRect(packages->model()->index(row, 1)).center();
-        QTest::mouseClick(packages->viewport(), Qt::LeftButton, {}, cell);
-        QTest::mouseDClick(packages->viewport(), Qt::LeftButton, {}, cell);
-        auto *editor = qobject_cast<QLineEdit *>(packages->indexWidget(packages->currentIndex()));
-        if (!editor)
-            return -1;
-        editor->selectAll();
-        QTest::keyClicks(editor, to);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
     QTest::mouseClick(child<QPushButton>(dialog, "pushButton_save"), Qt::LeftButton);
     if (dialog.result() != QDialog::Accepted)
         QTest::mouseClick(child<QPushButton>(dialog, "pushButton_cancel"), Qt::LeftButton);
@@ -295,6 +278,15 @@ class TestWriteFaults : public QObject
 
     int total = 0;
     QTemporaryDir sheets;
+
+    // Sweeps the path of the current data row and counts its injection points.
+    void sweepThisRow()
+    {
+        QFETCH(Path, path);
+        int points = 0;
+        WriteFaults::sweep(path, &points);
+        total += points;
+    }
 
     // A workbook of three rows, two of them in new categories and locations.
     QString workbook()
@@ -576,18 +568,12 @@ private slots:
     }
     void columnPaths()
     {
-        QFETCH(Path, path);
-        int points = 0;
-        WriteFaults::sweep(path, &points);
-        total += points;
+        sweepThisRow();
     }
 
     void elementPaths()
     {
-        QFETCH(Path, path);
-        int points = 0;
-        WriteFaults::sweep(path, &points);
-        total += points;
+        sweepThisRow();
     }
 
     // A backup or an export whose folder refuses the file: the file there
@@ -834,10 +820,7 @@ private slots:
     }
     void servicePaths()
     {
-        QFETCH(Path, path);
-        int points = 0;
-        WriteFaults::sweep(path, &points);
-        total += points;
+        sweepThisRow();
     }
 
     void treePathsOfLocations_data()
@@ -878,18 +861,12 @@ private slots:
     }
     void treePathsOfLocations()
     {
-        QFETCH(Path, path);
-        int points = 0;
-        WriteFaults::sweep(path, &points);
-        total += points;
+        sweepThisRow();
     }
 
     void treePaths()
     {
-        QFETCH(Path, path);
-        int points = 0;
-        WriteFaults::sweep(path, &points);
-        total += points;
+        sweepThisRow();
     }
 };
 
