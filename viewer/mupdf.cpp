@@ -25,6 +25,8 @@ public:
 
     fz_context *context = nullptr;
     fz_document *document = nullptr;
+    // What a document opened from memory reads; MuPDF does not copy it.
+    QByteArray data;
     // Pages still holding MuPDF objects of this document, released with it.
     QList<PagePrivate *> pages;
 };
@@ -120,9 +122,12 @@ void PagePrivate::release()
     context = nullptr;
 }
 
-Document *loadDocument(const QString &filePath)
+namespace {
+
+// A record with a fresh context whose messages go to the debug output, or
+// null when MuPDF cannot make one.
+DocumentPrivate *newDocumentRecord()
 {
-    const QByteArray path = encodedPath(filePath);
     auto *d = new DocumentPrivate;
     // The default store size keeps MuPDF's cache of decoded images and fonts
     // bounded, so a long scanned datasheet does not hold every page's images.
@@ -133,7 +138,17 @@ Document *loadDocument(const QString &filePath)
     }
     fz_set_error_callback(d->context, forwardMessage, nullptr);
     fz_set_warning_callback(d->context, forwardMessage, nullptr);
+    return d;
+}
 
+} // namespace
+
+Document *loadDocument(const QString &filePath)
+{
+    const QByteArray path = encodedPath(filePath);
+    DocumentPrivate *d = newDocumentRecord();
+    if (!d)
+        return nullptr;
     bool opened = false;
     fz_var(opened);
     fz_try(d->context)
@@ -143,6 +158,42 @@ Document *loadDocument(const QString &filePath)
         opened = true;
     }
     fz_catch(d->context)
+    {
+        opened = false;
+    }
+    if (!opened || !d->document) {
+        delete d;
+        return nullptr;
+    }
+    return new Document(d);
+}
+
+Document *loadDocumentFromData(const QByteArray &data)
+{
+    DocumentPrivate *d = newDocumentRecord();
+    if (!d)
+        return nullptr;
+    // A deep copy: the caller's array may be raw data that goes away.
+    d->data = QByteArray(data.constData(), data.size());
+    fz_context *ctx = d->context;
+    fz_stream *stream = nullptr;
+    bool opened = false;
+    fz_var(stream);
+    fz_var(opened);
+    fz_try(ctx)
+    {
+        fz_register_document_handlers(ctx);
+        stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char *>(d->data.constData()),
+                                size_t(d->data.size()));
+        d->document = fz_open_document_with_stream(ctx, "application/pdf", stream);
+        opened = true;
+    }
+    fz_always(ctx)
+    {
+        // The document holds its own reference to the stream.
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx)
     {
         opened = false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QSizeF>
@@ -76,6 +77,10 @@ public:
 
 private:
     friend Document *loadDocument(const QString &filePath);
+    // The same for a PDF already in memory. The document keeps its own copy of
+    // the bytes, so the caller's array may change or go.
+    Document *loadDocumentFromData(const QByteArray &data);
+    friend Document *loadDocumentFromData(const QByteArray &data);
     explicit Document(DocumentPrivate *d);
     Q_DISABLE_COPY(Document)
 
@@ -85,5 +90,8 @@ private:
 // A new document that the caller owns, or null when the file cannot be
 // opened as a document.
 Document *loadDocument(const QString &filePath);
+// The same for a PDF already in memory. The document keeps its own copy of
+// the bytes, so the caller's array may change or go.
+Document *loadDocumentFromData(const QByteArray &data);
 
 } // namespace MuPDF
