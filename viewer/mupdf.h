@@ -75,6 +75,12 @@ public:
     // document or a page MuPDF cannot interpret.
     Page *page(int index) const;
 
+    // The most memory MuPDF may hold for one document: its pages' display
+    // lists, decoded images and fonts, and renders. A page that needs more
+    // fails to load or render, as a damaged one does. Room for a render of
+    // the largest size (maxImagePixels) and MuPDF's full cache besides.
+    static constexpr size_t maxMemory = size_t(512) * 1024 * 1024;
+
 private:
     friend Document *loadDocument(const QString &filePath);
     // The same for a PDF already in memory. The document keeps its own copy of

@@ -154,6 +154,9 @@ private slots:
         QVERIFY(writeRawPdf(file(QStringLiteral("huge user unit.pdf")),
                             onePage("/MediaBox [0 0 14400 14400] /UserUnit 75000")));
         QVERIFY(writeRawPdf(file(QStringLiteral("flat box.pdf")), onePage("/MediaBox [0 0 200 0]")));
+        QVERIFY(writeRawPdf(file(QStringLiteral("tiny box.pdf")), onePage("/MediaBox [0 0 1e-30 1e-30]")));
+        QVERIFY(writeRawPdf(file(QStringLiteral("overflowing box.pdf")),
+                            onePage("/MediaBox [-1e400 -3.4e38 1e400 3.4e38] /Rotate 90")));
         QVERIFY(writeRawPdf(file(QStringLiteral("inverted box.pdf")),
                             onePage("/MediaBox [200 300 0 0] /Rotate 45")));
         QVERIFY(writeRawPdf(file(QStringLiteral("box of text.pdf")), onePage("/MediaBox (no numbers)")));
@@ -205,6 +208,10 @@ private slots:
                                            << "1/1 --" << QString();
         QTest::newRow("MediaBox without height") << "flat box.pdf"
                                                  << "1/1 --" << QString();
+        QTest::newRow("MediaBox of 1e-30 points") << "tiny box.pdf"
+                                                  << "1/1 --" << QString();
+        QTest::newRow("MediaBox beyond float") << "overflowing box.pdf"
+                                               << "1/1 --" << QString();
         QTest::newRow("MediaBox upside down, rotated 45") << "inverted box.pdf"
                                                           << "1/1 --" << QString();
         QTest::newRow("MediaBox of text") << "box of text.pdf"
@@ -260,6 +267,37 @@ private slots:
         QCOMPARE(viewer.state(), QStringLiteral("2147483647/2147483647 <-"));
         QVERIFY(!viewer.picture->hasPage());
         viewer.goToPage(QStringLiteral("1"));
+        QVERIFY(viewer.picture->hasPage());
+    }
+
+    // Forms drawing forms: 60 KB that make a page of ten thousand paths of
+    // ten thousand points each, which would take most of a gigabyte to
+    // record. The page fails when its drawing outgrows the document's
+    // memory budget. (Few large paths rather than many small ones keep the
+    // test quick under the sanitizers, which slow every allocation.)
+    void refusesAPageThatOutgrowsTheMemoryBudget()
+    {
+        const QByteArray zigzag = "0 0 m " + QByteArray("1 1 l 2 0 l ").repeated(5000) + "f\n";
+        const QString path = file(QStringLiteral("forms.pdf"));
+        QVERIFY(writeRawPdf(
+            path, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R"
+                   " /Resources << /XObject << /B 6 0 R >> >> >>",
+                   rawPdfStream(QByteArray("/B Do\n").repeated(100)),
+                   rawPdfStream(zigzag).replace("<<", "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100]"),
+                   rawPdfStream(QByteArray("/A Do\n").repeated(100))
+                       .replace("<<", "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100]"
+                                      " /Resources << /XObject << /A 5 0 R >> >>")}));
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(path));
+        QCOMPARE(viewer.state(), QStringLiteral("1/1 --"));
+        QVERIFY(!viewer.picture->hasPage());
+        QVERIFY2(viewer.picture->text().contains(QLatin1String("page 1")),
+                 qPrintable(viewer.picture->text()));
+        // The memory went with the page: the next file shows.
+        viewer.window.openFile(QFileInfo(m_good));
+        QCOMPARE(viewer.state(), QStringLiteral("1/3 ->"));
         QVERIFY(viewer.picture->hasPage());
     }
 
