@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 extern "C" {
@@ -18,13 +20,24 @@ extern "C" {
 
 namespace MuPDF {
 
+// What one document's MuPDF context holds allocated, counted by the
+// allocator below.
+struct MemoryBudget
+{
+    size_t used = 0;
+};
+
 class DocumentPrivate
 {
 public:
     ~DocumentPrivate();
 
+    // Outlives the context, which frees its last blocks when dropped.
+    MemoryBudget budget;
     fz_context *context = nullptr;
     fz_document *document = nullptr;
+    // What a document opened from memory reads; MuPDF does not copy it.
+    QByteArray data;
     // Pages still holding MuPDF objects of this document, released with it.
     QList<PagePrivate *> pages;
 };
@@ -45,6 +58,58 @@ public:
 };
 
 namespace {
+
+// MuPDF's allocator for one document: the C library's, with every block's
+// size kept in front of it so that the document's total stays within
+// Document::maxMemory. A refusal makes MuPDF first empty its cache of
+// decoded images and fonts, then fail the call like any other error.
+constexpr size_t blockHeader = alignof(std::max_align_t);
+
+void *budgetMalloc(void *user, size_t size)
+{
+    auto *budget = static_cast<MemoryBudget *>(user);
+    if (size > Document::maxMemory - budget->used)
+        return nullptr;
+    auto *block = static_cast<unsigned char *>(std::malloc(blockHeader + size));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    budget->used += size;
+    return block + blockHeader;
+}
+
+void budgetFree(void *user, void *pointer)
+{
+    if (!pointer)
+        return;
+    auto *block = static_cast<unsigned char *>(pointer) - blockHeader;
+    size_t size;
+    std::memcpy(&size, block, sizeof size);
+    static_cast<MemoryBudget *>(user)->used -= size;
+    std::free(block);
+}
+
+void *budgetRealloc(void *user, void *pointer, size_t size)
+{
+    if (!pointer)
+        return budgetMalloc(user, size);
+    if (size == 0) {
+        budgetFree(user, pointer);
+        return nullptr;
+    }
+    auto *budget = static_cast<MemoryBudget *>(user);
+    auto *block = static_cast<unsigned char *>(pointer) - blockHeader;
+    size_t old;
+    std::memcpy(&old, block, sizeof old);
+    if (size > old && size - old > Document::maxMemory - budget->used)
+        return nullptr;
+    auto *moved = static_cast<unsigned char *>(std::realloc(block, blockHeader + size));
+    if (!moved)
+        return nullptr;
+    std::memcpy(moved, &size, sizeof size);
+    budget->used = budget->used - old + size;
+    return moved + blockHeader;
+}
 
 // MuPDF's own messages are details of a failure the caller already sees as a
 // null result; they go to the debug output instead of stderr.
@@ -120,20 +185,36 @@ void PagePrivate::release()
     context = nullptr;
 }
 
-Document *loadDocument(const QString &filePath)
+namespace {
+
+// A record with a fresh context whose messages go to the debug output, or
+// null when MuPDF cannot make one.
+DocumentPrivate *newDocumentRecord()
 {
-    const QByteArray path = encodedPath(filePath);
     auto *d = new DocumentPrivate;
     // The default store size keeps MuPDF's cache of decoded images and fonts
     // bounded, so a long scanned datasheet does not hold every page's images.
-    d->context = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    // The budget bounds the rest: a file of a few hundred bytes can describe
+    // a page of billions of drawing operations.
+    fz_alloc_context allocator = {&d->budget, budgetMalloc, budgetRealloc, budgetFree};
+    d->context = fz_new_context(&allocator, nullptr, FZ_STORE_DEFAULT);
     if (!d->context) {
         delete d;
         return nullptr;
     }
     fz_set_error_callback(d->context, forwardMessage, nullptr);
     fz_set_warning_callback(d->context, forwardMessage, nullptr);
+    return d;
+}
 
+} // namespace
+
+Document *loadDocument(const QString &filePath)
+{
+    const QByteArray path = encodedPath(filePath);
+    DocumentPrivate *d = newDocumentRecord();
+    if (!d)
+        return nullptr;
     bool opened = false;
     fz_var(opened);
     fz_try(d->context)
@@ -143,6 +224,42 @@ Document *loadDocument(const QString &filePath)
         opened = true;
     }
     fz_catch(d->context)
+    {
+        opened = false;
+    }
+    if (!opened || !d->document) {
+        delete d;
+        return nullptr;
+    }
+    return new Document(d);
+}
+
+Document *loadDocumentFromData(const QByteArray &data)
+{
+    DocumentPrivate *d = newDocumentRecord();
+    if (!d)
+        return nullptr;
+    // A deep copy: the caller's array may be raw data that goes away.
+    d->data = QByteArray(data.constData(), data.size());
+    fz_context *ctx = d->context;
+    fz_stream *stream = nullptr;
+    bool opened = false;
+    fz_var(stream);
+    fz_var(opened);
+    fz_try(ctx)
+    {
+        fz_register_document_handlers(ctx);
+        stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char *>(d->data.constData()),
+                                size_t(d->data.size()));
+        d->document = fz_open_document_with_stream(ctx, "application/pdf", stream);
+        opened = true;
+    }
+    fz_always(ctx)
+    {
+        // The document holds its own reference to the stream.
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx)
     {
         opened = false;
     }

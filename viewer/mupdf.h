@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QSizeF>
@@ -74,8 +75,18 @@ public:
     // document or a page MuPDF cannot interpret.
     Page *page(int index) const;
 
+    // The most memory MuPDF may hold for one document: its pages' display
+    // lists, decoded images and fonts, and renders. A page that needs more
+    // fails to load or render, as a damaged one does. Room for a render of
+    // the largest size (maxImagePixels) and MuPDF's full cache besides.
+    static constexpr size_t maxMemory = size_t(512) * 1024 * 1024;
+
 private:
     friend Document *loadDocument(const QString &filePath);
+    // The same for a PDF already in memory. The document keeps its own copy of
+    // the bytes, so the caller's array may change or go.
+    Document *loadDocumentFromData(const QByteArray &data);
+    friend Document *loadDocumentFromData(const QByteArray &data);
     explicit Document(DocumentPrivate *d);
     Q_DISABLE_COPY(Document)
 
@@ -85,5 +96,8 @@ private:
 // A new document that the caller owns, or null when the file cannot be
 // opened as a document.
 Document *loadDocument(const QString &filePath);
+// The same for a PDF already in memory. The document keeps its own copy of
+// the bytes, so the caller's array may change or go.
+Document *loadDocumentFromData(const QByteArray &data);
 
 } // namespace MuPDF

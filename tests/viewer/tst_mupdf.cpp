@@ -82,6 +82,27 @@ private slots:
             file.write(content);
         }
         QVERIFY(!std::unique_ptr<MuPDF::Document>(MuPDF::loadDocument(path)));
+        QVERIFY(!std::unique_ptr<MuPDF::Document>(MuPDF::loadDocumentFromData(content)));
+    }
+
+    // The bytes are the document's own: the caller's buffer may be reused at
+    // once, as the fuzzer's is.
+    void opensFromMemoryLikeFromFile()
+    {
+        QFile file(m_pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        std::unique_ptr<MuPDF::Document> fromFile(MuPDF::loadDocument(m_pdf));
+        std::unique_ptr<MuPDF::Document> fromMemory(
+            MuPDF::loadDocumentFromData(QByteArray::fromRawData(bytes.constData(), bytes.size())));
+        QVERIFY(fromMemory);
+        bytes.fill('\0');
+        QCOMPARE(fromMemory->numPages(), 3);
+        std::unique_ptr<MuPDF::Page> expected(fromFile->page(2));
+        std::unique_ptr<MuPDF::Page> page(fromMemory->page(2));
+        QVERIFY(page);
+        QCOMPARE(page->size(), QSizeF(595, 842));
+        QCOMPARE(page->renderImage(0.5f, 0.5f), expected->renderImage(0.5f, 0.5f));
     }
 
     void rendersAtScaleAndRotation_data()

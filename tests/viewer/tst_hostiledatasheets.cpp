@@ -1,0 +1,339 @@
+// Datasheets as they come from outside: cut short, overwritten, misnamed,
+// lying about their pages, with absurd page boxes or thousands of pages. The
+// viewer must either show them or say in its picture what went wrong, never
+// crash, hang, or leave the previous document on screen, and never pop up a
+// box nobody expects.
+
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/testmain.h"
+#include "tests/support/testpdf.h"
+#include "viewer/datasheetpreviewwindow.h"
+#include "viewer/label_datasheet.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+namespace {
+
+// The window with handles on what the user reads and clicks.
+struct Viewer
+{
+    Viewer()
+    {
+        window.resize(600, 500);
+        auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("myToolBar"));
+        for (QAction *action : toolBar->actions())
+            if (!action->text().isEmpty())
+                actions.insert(action->text(), action);
+        pageField = toolBar->findChild<QLineEdit *>();
+        const auto labels = toolBar->findChildren<QLabel *>();
+        for (QLabel *label : labels)
+            if (label->text().startsWith(QLatin1String("  /")))
+                pageCount = label;
+        picture = window.findChild<Label_Datasheet *>(QStringLiteral("picture"));
+    }
+
+    bool show()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    void trigger(const char *text) { actions.value(QLatin1String(text))->trigger(); }
+    bool enabled(const char *text) const { return actions.value(QLatin1String(text))->isEnabled(); }
+    // Page field, count label, previous and next enabled: "2/5 <>".
+    QString state() const
+    {
+        return QStringLiteral("%1%2 %3%4")
+            .arg(pageField->text(), pageCount->text().trimmed(),
+                 enabled("Previous page") ? QStringLiteral("<") : QStringLiteral("-"),
+                 enabled("Next page") ? QStringLiteral(">") : QStringLiteral("-"));
+    }
+    void goToPage(const QString &number)
+    {
+        QTest::mouseClick(pageField, Qt::LeftButton);
+        QTest::keyClick(pageField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pageField, number);
+        QTest::keyClick(pageField, Qt::Key_Return);
+    }
+
+    DatasheetPreviewWindow window;
+    QHash<QString, QAction *> actions;
+    QLineEdit *pageField = nullptr;
+    QLabel *pageCount = nullptr;
+    Label_Datasheet *picture = nullptr;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
+}
+
+// Bytes that look like nothing, the same on every run.
+QByteArray noise(int size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+// A one-page PDF with the given page dictionary entries and a black box.
+QList<QByteArray> onePage(const QByteArray &entries, const QByteArray &count = "1")
+{
+    return {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count " + count + " >>",
+            "<< /Type /Page /Parent 2 0 R " + entries + " /Contents 4 0 R >>",
+            rawPdfStream("0 g 50 50 40 30 re f")};
+}
+
+} // namespace
+
+class TestHostileDatasheets : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_good; // three pages
+
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_good = file(QStringLiteral("good.pdf"));
+        QVERIFY(writeTestPdf(m_good, {QSizeF(200, 300), QSizeF(200, 300), QSizeF(200, 300)}));
+        const QByteArray good = readAll(m_good);
+        QVERIFY(good.size() > 1000);
+
+        // Cut short as by an interrupted download: the cross-reference table
+        // at the end is gone, and so is the last page's content.
+        QVERIFY(writeAll(file(QStringLiteral("truncated.pdf")), good.left(good.size() * 2 / 3)));
+        QVERIFY(writeAll(file(QStringLiteral("header only.pdf")), good.left(20)));
+        // A PDF header followed by nothing MuPDF can use.
+        QVERIFY(writeAll(file(QStringLiteral("garbage.pdf")), "%PDF-1.7\n" + noise(64 * 1024, 1)));
+        // The middle of a good file overwritten, offsets and all.
+        QByteArray damaged = good;
+        damaged.replace(good.size() / 3, good.size() / 3, noise(good.size() / 3, 2));
+        QVERIFY(writeAll(file(QStringLiteral("overwritten.pdf")), damaged));
+
+        // Files named as images that are none, or only the start of one.
+        QVERIFY(writeAll(file(QStringLiteral("datasheet.png")), good));
+        QVERIFY(writeAll(file(QStringLiteral("noise.png")), noise(4096, 3)));
+        QImage photo(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+        const QString png = file(QStringLiteral("photo.png"));
+        QVERIFY(photo.save(png));
+        const QByteArray pngBytes = readAll(png);
+        QVERIFY(writeAll(file(QStringLiteral("truncated.png")), pngBytes.left(pngBytes.size() / 2)));
+        QVERIFY(writeAll(file(QStringLiteral("png header only.png")), pngBytes.left(33)));
+
+        // Page trees that lie about their size, and page boxes no printer knows.
+        QVERIFY(writeRawPdf(file(QStringLiteral("count too high.pdf")),
+                            onePage("/MediaBox [0 0 200 300]", "2147483647")));
+        QVERIFY(writeRawPdf(file(QStringLiteral("count negative.pdf")),
+                            onePage("/MediaBox [0 0 200 300]", "-5")));
+        QVERIFY(writeRawPdf(file(QStringLiteral("huge box.pdf")), onePage("/MediaBox [0 0 1e9 1e9]")));
+        QVERIFY(writeRawPdf(file(QStringLiteral("huge user unit.pdf")),
+                            onePage("/MediaBox [0 0 14400 14400] /UserUnit 75000")));
+        QVERIFY(writeRawPdf(file(QStringLiteral("flat box.pdf")), onePage("/MediaBox [0 0 200 0]")));
+        QVERIFY(writeRawPdf(file(QStringLiteral("tiny box.pdf")), onePage("/MediaBox [0 0 1e-30 1e-30]")));
+        QVERIFY(writeRawPdf(file(QStringLiteral("overflowing box.pdf")),
+                            onePage("/MediaBox [-1e400 -3.4e38 1e400 3.4e38] /Rotate 90")));
+        QVERIFY(writeRawPdf(file(QStringLiteral("inverted box.pdf")),
+                            onePage("/MediaBox [200 300 0 0] /Rotate 45")));
+        QVERIFY(writeRawPdf(file(QStringLiteral("box of text.pdf")), onePage("/MediaBox (no numbers)")));
+    }
+
+    // Each is opened after a good document was turned to its second page.
+    // The expected states are what MuPDF 1.21 makes of the damage: where it
+    // can repair a file the viewer shows what it recovered.
+    void showsOrExplainsEveryDamagedFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("state");
+        // Part of the message shown in place of the page; empty when the
+        // first page shows.
+        QTest::addColumn<QString>("message");
+        // The page tree was in the part cut off.
+        QTest::newRow("truncated PDF") << "truncated.pdf"
+                                       << "0/0 --"
+                                       << "has no pages";
+        QTest::newRow("PDF header only") << "header only.pdf"
+                                         << "0/0 --"
+                                         << "Can't open";
+        QTest::newRow("noise after a PDF header") << "garbage.pdf"
+                                                  << "0/0 --"
+                                                  << "Can't open";
+        // Repaired by scanning the file for its objects.
+        QTest::newRow("middle overwritten") << "overwritten.pdf"
+                                            << "1/3 ->" << QString();
+        QTest::newRow("PDF named .png") << "datasheet.png"
+                                        << "0/0 --"
+                                        << "Can't open";
+        QTest::newRow("noise named .png") << "noise.png"
+                                          << "0/0 --"
+                                          << "Can't open";
+        QTest::newRow("PNG cut in half") << "truncated.png"
+                                         << "0/0 --"
+                                         << "Can't open";
+        QTest::newRow("PNG header only") << "png header only.png"
+                                         << "0/0 --"
+                                         << "Can't open";
+        QTest::newRow("page count far too high") << "count too high.pdf"
+                                                 << "1/2147483647 ->" << QString();
+        QTest::newRow("negative page count") << "count negative.pdf"
+                                             << "0/0 --"
+                                             << "Can't open";
+        QTest::newRow("MediaBox of 1e9 points") << "huge box.pdf"
+                                                << "1/1 --" << QString();
+        QTest::newRow("UserUnit of 75000") << "huge user unit.pdf"
+                                           << "1/1 --" << QString();
+        QTest::newRow("MediaBox without height") << "flat box.pdf"
+                                                 << "1/1 --" << QString();
+        QTest::newRow("MediaBox of 1e-30 points") << "tiny box.pdf"
+                                                  << "1/1 --" << QString();
+        QTest::newRow("MediaBox beyond float") << "overflowing box.pdf"
+                                               << "1/1 --" << QString();
+        QTest::newRow("MediaBox upside down, rotated 45") << "inverted box.pdf"
+                                                          << "1/1 --" << QString();
+        QTest::newRow("MediaBox of text") << "box of text.pdf"
+                                          << "1/1 --" << QString();
+    }
+
+    void showsOrExplainsEveryDamagedFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, state);
+        QFETCH(QString, message);
+        ScriptedPrompts prompts;
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(m_good));
+        viewer.trigger("Next page");
+        QCOMPARE(viewer.state(), QStringLiteral("2/3 <>"));
+
+        viewer.window.openFile(QFileInfo(file(name)));
+        QCOMPARE(viewer.state(), state);
+        const QString text = viewer.picture->text();
+        if (message.isEmpty()) {
+            QVERIFY2(viewer.picture->hasPage(), qPrintable(text));
+            QVERIFY(text.isEmpty());
+            // What is shown can be zoomed and fitted without trouble.
+            viewer.trigger("Zoom in");
+            viewer.trigger("Fit width");
+            viewer.trigger("Fit page");
+            QVERIFY(viewer.picture->hasPage());
+        } else {
+            QVERIFY(!viewer.picture->hasPage());
+            QVERIFY2(text.contains(message) && text.contains(name), qPrintable(text));
+        }
+        VERIFY_PROMPTS(prompts);
+        // And the next good file shows as usual.
+        viewer.window.openFile(QFileInfo(m_good));
+        QCOMPARE(viewer.state(), QStringLiteral("1/3 ->"));
+        QVERIFY(viewer.picture->hasPage());
+    }
+
+    // A page count read from the file is only a claim: the pages it promises
+    // beyond those that exist say so one by one.
+    void pagesPromisedButMissingSaySo()
+    {
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(file(QStringLiteral("count too high.pdf"))));
+        viewer.trigger("Next page");
+        QCOMPARE(viewer.state(), QStringLiteral("2/2147483647 <>"));
+        QVERIFY(!viewer.picture->hasPage());
+        QVERIFY(viewer.picture->text().contains(QLatin1String("page 2")));
+        viewer.goToPage(QStringLiteral("2147483647"));
+        QCOMPARE(viewer.state(), QStringLiteral("2147483647/2147483647 <-"));
+        QVERIFY(!viewer.picture->hasPage());
+        viewer.goToPage(QStringLiteral("1"));
+        QVERIFY(viewer.picture->hasPage());
+    }
+
+    // Forms drawing forms: 60 KB that make a page of ten thousand paths of
+    // ten thousand points each, which would take most of a gigabyte to
+    // record. The page fails when its drawing outgrows the document's
+    // memory budget. (Few large paths rather than many small ones keep the
+    // test quick under the sanitizers, which slow every allocation.)
+    void refusesAPageThatOutgrowsTheMemoryBudget()
+    {
+        const QByteArray zigzag = "0 0 m " + QByteArray("1 1 l 2 0 l ").repeated(5000) + "f\n";
+        const QString path = file(QStringLiteral("forms.pdf"));
+        QVERIFY(writeRawPdf(
+            path, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R"
+                   " /Resources << /XObject << /B 6 0 R >> >> >>",
+                   rawPdfStream(QByteArray("/B Do\n").repeated(100)),
+                   rawPdfStream(zigzag).replace("<<", "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100]"),
+                   rawPdfStream(QByteArray("/A Do\n").repeated(100))
+                       .replace("<<", "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100]"
+                                      " /Resources << /XObject << /A 5 0 R >> >>")}));
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(path));
+        QCOMPARE(viewer.state(), QStringLiteral("1/1 --"));
+        QVERIFY(!viewer.picture->hasPage());
+        QVERIFY2(viewer.picture->text().contains(QLatin1String("page 1")),
+                 qPrintable(viewer.picture->text()));
+        // The memory went with the page: the next file shows.
+        viewer.window.openFile(QFileInfo(m_good));
+        QCOMPARE(viewer.state(), QStringLiteral("1/3 ->"));
+        QVERIFY(viewer.picture->hasPage());
+    }
+
+    // Thousands of pages open like one: only the page on display is loaded,
+    // and every page, the last one too, can be reached.
+    void opensThousandsOfPages()
+    {
+        const int count = 3000;
+        QByteArray kids;
+        QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", QByteArray(),
+                                  rawPdfStream("0 g 50 50 40 30 re f")};
+        for (int i = 0; i < count; ++i) {
+            // The last page is wide, so that it is told from the others.
+            const QByteArray box = i + 1 == count ? "[0 0 600 200]" : "[0 0 200 300]";
+            objects << "<< /Type /Page /Parent 2 0 R /MediaBox " + box + " /Contents 3 0 R >>";
+            kids += QByteArray::number(i + 4) + " 0 R ";
+        }
+        objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + " >>";
+        const QString path = file(QStringLiteral("thousands.pdf"));
+        QVERIFY(writeRawPdf(path, objects));
+
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(path));
+        QCOMPARE(viewer.state(), QStringLiteral("1/3000 ->"));
+        QVERIFY(viewer.picture->hasPage());
+        const QSize portrait = viewer.picture->size();
+        QVERIFY(portrait.height() > portrait.width());
+        viewer.goToPage(QStringLiteral("3000"));
+        QCOMPARE(viewer.state(), QStringLiteral("3000/3000 <-"));
+        QVERIFY(viewer.picture->hasPage());
+        QVERIFY(viewer.picture->size().width() > viewer.picture->size().height());
+        viewer.trigger("Previous page");
+        QCOMPARE(viewer.state(), QStringLiteral("2999/3000 <>"));
+    }
+};
+
+TRELVIK_TEST_MAIN(TestHostileDatasheets)
+#include "tst_hostiledatasheets.moc"
