@@ -170,14 +170,31 @@ void TableView_Base::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEdit
         return;
     }
     // The save below writes the edit, checked and all or nothing: the model
-    // must not submit it on its own first, and no next editor is opened on a
-    // table that the save reads again.
+    // must not submit it on its own first. Tab moves on only once the table
+    // has been read again and the edited row found wherever it went.
     m_committedEditor.clear();
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     m_editedIndex = m_committedIndex;
     m_committedIndex = QPersistentModelIndex();
+    const int editedColumn = m_editedIndex.column();
     saveData(editor);
     m_editedIndex = QPersistentModelIndex();
+    if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem)
+        return;
+    // The save has made the edited row current again; Tab goes on from its cell.
+    const QModelIndex edited = currentIndex().siblingAtColumn(editedColumn);
+    if (!edited.isValid())
+        return;
+    selectionModel()->setCurrentIndex(edited, QItemSelectionModel::NoUpdate);
+    const QModelIndex next =
+        moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!next.isValid())
+        return;
+    selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (next.flags() & Qt::ItemIsEditable) {
+        editBegin(next);
+        edit(next);
+    }
 }
 
 bool TableView_Base::submitPendingEdits(const QString &function)

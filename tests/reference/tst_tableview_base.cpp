@@ -240,6 +240,37 @@ private slots:
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Providers WHERE Name = 'Zeta'")).toInt(), 1);
     }
 
+    // Tab saves the edit, then edits the next cell of the same row, wherever
+    // the sort has put it; Shift+Tab goes back the same way.
+    void tabSavesAndMovesOnWithTheRow()
+    {
+        ReferenceTable<TableView_Providers> t(QStringLiteral("Providers"));
+        c->addProvider(QStringLiteral("Acme"));
+        t.model.select();
+        QVERIFY(t.show());
+        QLineEdit *editor = t.openEditor(t.rowOf(QStringLiteral("Acme")), 1);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Zeta"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Providers WHERE Name = 'Zeta'")).toInt(), 1);
+        QCOMPARE(t.names(), (QStringList{QStringLiteral("Shop"), QStringLiteral("Zeta")}));
+        QVERIFY(t.editor());
+        QCOMPARE(t.view->currentIndex(), t.proxy.index(1, 2));
+
+        QTest::keyClicks(t.editor(), QStringLiteral("zeta.example"));
+        QTest::keyClick(t.editor(), Qt::Key_Backtab);
+        QCoreApplication::processEvents();
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Providers WHERE Name = 'Zeta' AND "
+                                          "[Link] = 'zeta.example'"))
+                     .toInt(),
+                 1);
+        QVERIFY(t.editor());
+        QCOMPARE(t.view->currentIndex(), t.proxy.index(1, 1));
+        QCOMPARE(t.editor()->text(), QStringLiteral("Zeta"));
+    }
+
     void checkedItemsAreShown()
     {
         ReferenceTable<TableView_Packages> t(QStringLiteral("Packages"));
