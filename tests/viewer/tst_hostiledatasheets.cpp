@@ -7,6 +7,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 #include "tests/support/testpdf.h"
+#include "tests/viewer/viewertesting.h"
 #include "viewer/datasheetpreviewwindow.h"
 #include "viewer/label_datasheet.h"
 
@@ -21,54 +22,6 @@
 #include <QToolBar>
 
 namespace {
-
-// The window with handles on what the user reads and clicks.
-struct Viewer
-{
-    Viewer()
-    {
-        window.resize(600, 500);
-        auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("myToolBar"));
-        for (QAction *action : toolBar->actions())
-            if (!action->text().isEmpty())
-                actions.insert(action->text(), action);
-        pageField = toolBar->findChild<QLineEdit *>();
-        const auto labels = toolBar->findChildren<QLabel *>();
-        for (QLabel *label : labels)
-            if (label->text().startsWith(QLatin1String("  /")))
-                pageCount = label;
-        picture = window.findChild<Label_Datasheet *>(QStringLiteral("picture"));
-    }
-
-    bool show()
-    {
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
-    }
-    void trigger(const char *text) { actions.value(QLatin1String(text))->trigger(); }
-    bool enabled(const char *text) const { return actions.value(QLatin1String(text))->isEnabled(); }
-    // Page field, count label, previous and next enabled: "2/5 <>".
-    QString state() const
-    {
-        return QStringLiteral("%1%2 %3%4")
-            .arg(pageField->text(), pageCount->text().trimmed(),
-                 enabled("Previous page") ? QStringLiteral("<") : QStringLiteral("-"),
-                 enabled("Next page") ? QStringLiteral(">") : QStringLiteral("-"));
-    }
-    void goToPage(const QString &number)
-    {
-        QTest::mouseClick(pageField, Qt::LeftButton);
-        QTest::keyClick(pageField, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(pageField, number);
-        QTest::keyClick(pageField, Qt::Key_Return);
-    }
-
-    DatasheetPreviewWindow window;
-    QHash<QString, QAction *> actions;
-    QLineEdit *pageField = nullptr;
-    QLabel *pageCount = nullptr;
-    Label_Datasheet *picture = nullptr;
-};
 
 QByteArray readAll(const QString &path)
 {
