@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QWidget>
 
+#include <cmath>
+
 namespace {
 
 const QString exportFunction = QStringLiteral("DB_Manipulator::exportToXls()");
@@ -52,7 +54,12 @@ QVariant quantity(const QVariant &stored)
     if (ok)
         return double(whole);
     const double number = text.toDouble(&ok);
-    return ok ? double(qRound64(number)) : 0.0;
+    if (!ok)
+        return 0.0;
+    // Rounding to a 64-bit integer overflows beyond its range; a number that
+    // large has no fraction to round away anyway.
+    constexpr double wholeRange = 9.2e18;
+    return std::abs(number) < wholeRange ? double(qRound64(number)) : number;
 }
 
 QVariant price(const QVariant &stored)

@@ -6,6 +6,7 @@
 #include "exchange/elementimport.h"
 #include "exchange/headerview_import.h"
 #include "exchange/spreadsheetreader.h"
+#include "exchange/styleditemdelegate_importcell.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -18,15 +19,41 @@
 namespace {
 constexpr int maxColumns = 1024;
 constexpr qint64 maxTableCells = 4 * 1000 * 1000;
+
+// The rows below a sheet's title row, numbered as the sheet numbers them, so
+// that the table and Error.log name the rows the user sees in the workbook.
+class SheetRows : public QStandardItemModel
+{
+public:
+    using QStandardItemModel::QStandardItemModel;
+
+    void setFirstSheetRow(int number) { m_firstSheetRow = number; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Vertical && role == Qt::DisplayRole && section >= 0 && section < rowCount())
+            return section + m_firstSheetRow;
+        return QStandardItemModel::headerData(section, orientation, role);
+    }
+
+private:
+    int m_firstSheetRow = 1;
+};
+
+bool isEmptyRow(const QVariantList &row)
+{
+    return std::none_of(row.cbegin(), row.cend(), [](const QVariant &value) { return value.isValid(); });
+}
 } // namespace
 
 Dialog_Import::Dialog_Import(const QString &filePath, QWidget *parent) : QDialog(parent), m_filePath(filePath)
 {
     buildWidgets();
-    m_cells = new QStandardItemModel(m_table);
+    m_cells = new SheetRows(m_table);
     if (!loadSpreadsheet())
         m_cells->clear();
     m_table->setModel(m_cells);
+    m_table->setItemDelegate(new StyledItemDelegate_ImportCell(m_table));
     m_header = new HeaderView_Import(m_table);
     m_table->setHorizontalHeader(m_header);
     m_header->generateFilters();
@@ -67,7 +94,13 @@ bool Dialog_Import::loadSpreadsheet()
         m_loadError = reader.errorString();
         return false;
     }
-    const int rows = reader.rowCount();
+    // The first row holding anything gives the columns' titles, as a table's
+    // first row does; it is not a row to import. Rows above it are empty.
+    const QVector<QVariantList> &sheet = reader.rows();
+    int titleRow = 0;
+    while (titleRow < sheet.size() && isEmptyRow(sheet.at(titleRow)))
+        ++titleRow;
+    const int rows = qMax(0, sheet.size() - titleRow - 1);
     const int columns = reader.columnCount();
     // A table cell costs far more than a sheet cell: one cell far out in an
     // otherwise small sheet must not make millions of them.
@@ -82,8 +115,16 @@ bool Dialog_Import::loadSpreadsheet()
     }
     m_cells->setRowCount(rows);
     m_cells->setColumnCount(columns);
+    static_cast<SheetRows *>(m_cells)->setFirstSheetRow(titleRow + 2);
+    if (titleRow < sheet.size()) {
+        const QVariantList &titles = sheet.at(titleRow);
+        for (int column = 0; column < columns && column < titles.size(); ++column) {
+            if (titles.at(column).isValid())
+                m_cells->setHeaderData(column, Qt::Horizontal, ElementImport::cellText(titles.at(column)));
+        }
+    }
     for (int row = 0; row < rows; ++row) {
-        const QVariantList &values = reader.rows().at(row);
+        const QVariantList &values = sheet.at(titleRow + 1 + row);
         for (int column = 0; column < columns && column < values.size(); ++column) {
             const QVariant &value = values.at(column);
             if (!value.isValid())

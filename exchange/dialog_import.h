@@ -12,7 +12,7 @@ class QTableView;
 
 // Shows the first sheet of a workbook as a table, lets the user say above each
 // column which element field it holds, and imports the selected rows as new
-// elements. Nothing is written before Import is pressed; an import that fails
+// elements. The sheet's first row gives the columns' titles. Nothing is written before Import is pressed; an import that fails
 // is rolled back whole and the dialog stays open.
 class Dialog_Import : public QDialog
 {

@@ -6,14 +6,14 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
-#include <QLocale>
 #include <QSqlQuery>
 
 namespace {
 const QString rootName = QStringLiteral("Import");
 const QString function = QStringLiteral("ElementImport::run()");
+} // namespace
 
-bool isNumber(const QVariant &value)
+bool ElementImport::isNumber(const QVariant &value)
 {
     switch (static_cast<QMetaType::Type>(value.userType())) {
     case QMetaType::Double:
@@ -27,7 +27,6 @@ bool isNumber(const QVariant &value)
         return false;
     }
 }
-} // namespace
 
 const QStringList &ElementImport::fieldTexts()
 {
@@ -58,11 +57,10 @@ ElementImport::ElementImport(const QAbstractItemModel *cells, const QVector<int>
 QString ElementImport::cellText(const QVariant &value)
 {
     if (value.userType() == QMetaType::Double || value.userType() == QMetaType::Float)
-        return QLocale::c().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return DecimalText::show(value.toDouble());
     if (value.userType() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     const QString text = value.toString();
-    // A null text would be bound as NULL; an empty cell is the empty text.
     return text.isNull() ? QStringLiteral("") : text;
 }
 
@@ -148,8 +146,11 @@ bool ElementImport::resolve(const LookUp &lookUp, const QList<int> &rows)
         return fail(insert);
     QHash<int, int> &resolved = m_resolved[lookUp.field];
     for (int row : rows) {
-        // An empty cell is a name too: the empty one.
         const QString name = cellText(cell(row, lookUp.field));
+        // An empty cell names nothing: the element gets no package or
+        // provider, or the "Import" entry of its tree.
+        if (name.trimmed().isEmpty())
+            continue;
         const QString key = name.toUpper();
         auto found = ids.constFind(key);
         if (found == ids.constEnd()) {
@@ -199,9 +200,11 @@ bool ElementImport::run(const QList<int> &rows)
         return fail(parameters);
 
     const QVariant null(QVariant::Int);
+    // An empty cell is NULL, as an unmapped field is; a cell holding the
+    // empty text is that text.
     const auto text = [&](int row, Field field) {
-        return m_columnOfField.at(field) < 0 ? QVariant(QVariant::String)
-                                             : QVariant(cellText(cell(row, field)));
+        const QVariant value = cell(row, field);
+        return value.isValid() ? QVariant(cellText(value)) : QVariant(QVariant::String);
     };
     const auto number = [&](int row, Field field) {
         return m_columnOfField.at(field) < 0 ? QVariant(QVariant::String) : cellNumber(cell(row, field));
@@ -242,7 +245,9 @@ bool ElementImport::run(const QList<int> &rows)
         const QSqlError error = element.lastError().isValid()      ? element.lastError()
                                 : parameters.lastError().isValid() ? parameters.lastError()
                                                                    : guard.lastError();
-        ErrorHandler::writeLog(function, QStringLiteral("Sheet row %1: %2").arg(row + 1).arg(error.text()));
+        ErrorHandler::writeLog(function,
+                               QStringLiteral("Sheet row %1: %2")
+                                   .arg(m_cells->headerData(row, Qt::Vertical).toString(), error.text()));
         ++m_outcome.skipped;
     }
     return true;

@@ -50,8 +50,11 @@ public:
         int locationRoot = 0;
     };
 
-    // cells: the sheet, one row per sheet row. columnOfField: for each Field
-    // the column holding it, -1 when none (entry None is ignored).
+    // cells: the rows of the sheet, numbered in Error.log as the model's
+    // vertical header numbers them. columnOfField: for each Field the column
+    // holding it, -1 when none (entry None is ignored). An empty cell is
+    // NULL in any field, no package or provider, and the "Import" entry for
+    // a category or location.
     ElementImport(const QAbstractItemModel *cells, const QVector<int> &columnOfField);
 
     // Imports rows (ascending sheet rows; each inserted in that order). False
@@ -64,9 +67,13 @@ public:
     QSqlError error() const { return m_error; }
     QString statement() const { return m_statement; }
 
-    // A cell as text: numbers in their shortest exact form ("150", "0.01"),
-    // never in the user's locale; an empty cell is an empty text.
+    // A cell as text, as the import table shows it and a text field stores
+    // it: numbers written out in full as the program shows them everywhere
+    // ("1000000", "0.00001"; see DecimalText::show), booleans as TRUE or
+    // FALSE; an empty cell is the empty text.
     static QString cellText(const QVariant &value);
+    // True when the cell holds a number.
+    static bool isNumber(const QVariant &value);
     // A cell for a numeric column: numbers as they are, texts that read as a
     // number ("1,5" or "1.5") as that number, empty cells as NULL, any other
     // text as typed (the column's type decides how it is stored).

@@ -56,6 +56,18 @@ void putCharacters(QByteArray &out, const QString &text, int from, int count, bo
     }
 }
 
+// How many UTF-16 units of text, from from on, fit into room units without
+// parting a surrogate pair: readers decode each record's piece on its own, and
+// half a character there is no character at all.
+int unitsUpTo(const QString &text, int from, int room)
+{
+    int count = qMin(room, text.size() - from);
+    if (count > 0 && from + count < text.size() && text.at(from + count - 1).isHighSurrogate() &&
+        text.at(from + count).isLowSurrogate())
+        --count;
+    return count;
+}
+
 // The shared string table: the SST record and as many CONTINUE records as
 // the strings need. A string that does not fit goes on in the next record,
 // which then starts with the flags byte of its characters' width.
@@ -74,20 +86,22 @@ QByteArray sharedStrings(const QVector<QString> &strings, quint32 references)
     for (const QString &text : strings) {
         const bool wide = !fitsLatin1(text);
         const int width = wide ? 2 : 1;
-        // The length, the flags and the first character stay together.
-        if (body.size() + 3 + width > maxRecordBody)
+        // The length, the flags and the first character (one or two units)
+        // stay together.
+        const bool pairFirst = text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate();
+        const int first = pairFirst ? 2 : qMin(text.size(), 1);
+        if (body.size() + 3 + first * width > maxRecordBody)
             flush();
         put16(body, quint16(text.size()));
         put8(body, wide ? 0x01 : 0x00);
         int written = 0;
         while (written < text.size()) {
-            const int room = (maxRecordBody - body.size()) / width;
-            if (room == 0) {
+            const int count = unitsUpTo(text, written, (maxRecordBody - body.size()) / width);
+            if (count == 0) {
                 flush();
                 put8(body, wide ? 0x01 : 0x00);
                 continue;
             }
-            const int count = qMin(room, text.size() - written);
             putCharacters(body, text, written, count, wide);
             written += count;
         }

@@ -52,6 +52,15 @@ inline bool runPython(const QString &script, const QStringList &arguments, QByte
     return true;
 }
 
+// True when Debian's python3 can import the module.
+inline bool hasPythonModule(const char *module)
+{
+    QProcess process;
+    process.start(python(), {QStringLiteral("-c"), QStringLiteral("import ") + QLatin1String(module)});
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
 // The same value of the same type: QVariant's own comparison would take
 // true for 1.0.
 inline bool sameValue(const QVariant &a, const QVariant &b)

@@ -1,9 +1,11 @@
+#include "app/db_manipulator.h"
 #include "exchange/combobox_unique.h"
 #include "exchange/dialog_import.h"
 #include "exchange/elementimport.h"
 #include "exchange/headerview_import.h"
 #include "tests/exchange/exchangetesting.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/localescope.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
@@ -11,8 +13,10 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace {
@@ -112,6 +116,48 @@ void selectRows(Dialog_Import &dialog, const QList<int> &rows)
     }
 }
 
+// Clicks a cell, then selects every row with Ctrl+A.
+void selectAll(Dialog_Import &dialog)
+{
+    QTableView *view = table(dialog);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(0, 0)).center());
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+}
+
+// The text the table shows in a cell.
+QString shown(Dialog_Import &dialog, int row, int column)
+{
+    QTableView *view = table(dialog);
+    const QModelIndex index = view->model()->index(row, column);
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(view->itemDelegate(index));
+    return delegate ? delegate->displayText(index.data(), QLocale()) : QStringLiteral("(no delegate)");
+}
+
+// Every element with its related rows by name, one line each, in order.
+QStringList elementLines(const QString &condition)
+{
+    QSqlQuery query(
+        QStringLiteral(
+            "SELECT e.Name, e.Marking, p.Name, e.Description, l.Name, c.Name, e.Quantity, e.Price_Input, "
+            "e.Price_Output, pr.Name FROM elements e LEFT JOIN Packages p ON p.ID = e.Package_ID "
+            "LEFT JOIN Location l ON l.ID = e.Location_ID LEFT JOIN Category c ON c.ID = e.Category_ID "
+            "LEFT JOIN Providers pr ON pr.ID = e.Provider_ID WHERE %1 ORDER BY e.ID")
+            .arg(condition));
+    QStringList lines;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < 10; ++i) {
+            const QVariant value = query.value(i);
+            values << (value.isNull() ? QStringLiteral("NULL")
+                                      : QStringLiteral("%1:%2").arg(QString::fromLatin1(value.typeName()),
+                                                                    value.toString()));
+        }
+        lines << values.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
 void clickImport(Dialog_Import &dialog)
 {
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_import")), Qt::LeftButton);
@@ -124,6 +170,11 @@ class tst_Dialog_Import : public QObject
 
 private slots:
     void bothFormatsGiveTheSameTable();
+    void theFirstRowGivesTheTitles_data();
+    void theFirstRowGivesTheTitles();
+    void editingACellKeepsItsValue_data();
+    void editingACellKeepsItsValue();
+    void anExportImportedAgainGivesTheSameElements();
     void aFieldIsOfferedToOneColumnOnly();
     void selectedRowsAreImportedInSheetOrder();
     void closingTheDialogChangesNothing_data();
@@ -148,7 +199,7 @@ void tst_Dialog_Import::bothFormatsGiveTheSameTable()
     QCOMPARE(fromXlsx.loadError(), QString());
     const QAbstractItemModel *a = table(fromXls)->model();
     const QAbstractItemModel *b = table(fromXlsx)->model();
-    QCOMPARE(a->rowCount(), 4); // from the sheet's first row on
+    QCOMPARE(a->rowCount(), 3); // the rows below the titles
     QCOMPARE(a->columnCount(), 4);
     QCOMPARE(b->rowCount(), a->rowCount());
     QCOMPARE(b->columnCount(), a->columnCount());
@@ -160,10 +211,168 @@ void tst_Dialog_Import::bothFormatsGiveTheSameTable()
                      qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
         }
     }
-    QCOMPARE(a->index(1, 3).data().toDouble(), 0.01);
+    for (int column = 0; column < a->columnCount(); ++column)
+        QCOMPARE(b->headerData(column, Qt::Horizontal), a->headerData(column, Qt::Horizontal));
+    QCOMPARE(a->index(0, 3).data().toDouble(), 0.01);
     // One combo per column, each offering the empty entry and the ten fields.
     QCOMPARE(fromXls.findChildren<ComboBox_Unique *>().size(), 4);
     QCOMPARE(combo(fromXls, 0)->count(), ElementImport::FieldCount);
+}
+
+void tst_Dialog_Import::theFirstRowGivesTheTitles_data()
+{
+    QTest::addColumn<int>("emptyRowsAbove");
+    QTest::newRow("first row") << 0;
+    // Rows above the titles hold nothing and are no rows of the table.
+    QTest::newRow("below empty rows") << 2;
+}
+
+void tst_Dialog_Import::theFirstRowGivesTheTitles()
+{
+    QFETCH(int, emptyRowsAbove);
+    CatalogueFixture db;
+    QVERIFY(db.isOpen());
+    QJsonArray rows;
+    for (int i = 0; i < emptyRowsAbove; ++i)
+        rows.append(QJsonArray());
+    rows.append(QJsonArray{QStringLiteral("Name"), QJsonValue(), 2024});
+    rows.append(QJsonArray{QStringLiteral("R1"), QStringLiteral("x"), 1});
+    rows.append(QJsonArray{QStringLiteral("R2"), QJsonValue(), 2});
+    const QString path = db.folders().path(QStringLiteral("titles.xlsx"));
+    QVERIFY(writeWorkbook(path, QStringLiteral("xlsx"), rows));
+
+    Dialog_Import dialog(path);
+    QCOMPARE(dialog.loadError(), QString());
+    const QAbstractItemModel *cells = table(dialog)->model();
+    QCOMPARE(cells->rowCount(), 2);
+    QCOMPARE(cells->index(0, 0).data().toString(), QStringLiteral("R1"));
+    QCOMPARE(cells->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    QCOMPARE(cells->headerData(2, Qt::Horizontal).toString(), QStringLiteral("2024"));
+    // The rows are numbered as in the workbook.
+    QCOMPARE(cells->headerData(0, Qt::Vertical).toInt(), emptyRowsAbove + 2);
+    QCOMPARE(cells->headerData(1, Qt::Vertical).toInt(), emptyRowsAbove + 3);
+}
+
+void tst_Dialog_Import::editingACellKeepsItsValue_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << QStringLiteral("C");
+    QTest::newRow("ru_RU") << QStringLiteral("ru_RU");
+}
+
+void tst_Dialog_Import::editingACellKeepsItsValue()
+{
+    QFETCH(QString, locale);
+    LocaleScope scope(locale);
+    const auto local = [&](QString text) {
+        return locale == QLatin1String("C") ? text : text.replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    CatalogueFixture db;
+    QVERIFY(db.isOpen());
+    const QString path = db.folders().path(QStringLiteral("numbers.xlsx"));
+    QVERIFY(writeWorkbook(path, QStringLiteral("xlsx"),
+                          {QJsonArray{QStringLiteral("in"), QStringLiteral("pi"), QStringLiteral("out"),
+                                      QStringLiteral("flag"), QStringLiteral("qty")},
+                           QJsonArray{1e-07, 3.14159265358979, 123456789.123, true, 7}}));
+    Dialog_Import dialog(path);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    // Shown in full, as the import stores them (not "1.23457e+08", "true").
+    const QStringList full{QStringLiteral("1e-07"), local(QStringLiteral("3.14159265358979")),
+                           local(QStringLiteral("123456789.123")), QStringLiteral("TRUE"),
+                           QStringLiteral("7")};
+    for (int column = 0; column < full.size(); ++column)
+        QCOMPARE(shown(dialog, 0, column), full.at(column));
+
+    // Each cell opened and closed with Return; the last one retyped.
+    QTableView *view = table(dialog);
+    for (int column = 0; column < full.size(); ++column) {
+        const QPoint cell = view->visualRect(view->model()->index(0, column)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+        auto *editor = view->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), full.at(column));
+        if (column == 4) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QStringLiteral("1e3"));
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!view->viewport()->findChild<QLineEdit *>());
+    }
+    for (int column = 0; column < 4; ++column)
+        QCOMPARE(shown(dialog, 0, column), full.at(column));
+    QCOMPARE(shown(dialog, 0, 4), QStringLiteral("1000"));
+
+    QVERIFY(chooseField(dialog, 0, ElementImport::PriceInput));
+    QVERIFY(chooseField(dialog, 1, ElementImport::Description));
+    QVERIFY(chooseField(dialog, 2, ElementImport::PriceOutput));
+    QVERIFY(chooseField(dialog, 3, ElementImport::Marking));
+    QVERIFY(chooseField(dialog, 4, ElementImport::Quantity));
+    selectRows(dialog, {0});
+    clickImport(dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    QSqlQuery query(QStringLiteral("SELECT Price_Input, Description, Price_Output, Marking, Quantity, "
+                                   "typeof(Quantity) FROM elements"));
+    QVERIFY(query.next());
+    // Exactly, to the last bit: a rounding to two decimals gave 0, "3.14" and 123456789.12.
+    const auto exact = [](const QVariant &value) { return QString::number(value.toDouble(), 'g', 17); };
+    QCOMPARE(exact(query.value(0)), exact(1e-07));
+    QCOMPARE(query.value(1).toString(), full.at(1));
+    QCOMPARE(exact(query.value(2)), exact(123456789.123));
+    QCOMPARE(query.value(3).toString(), QStringLiteral("TRUE"));
+    QCOMPARE(query.value(4).toInt(), 1000);
+    QCOMPARE(query.value(5).toString(), QStringLiteral("integer"));
+}
+
+void tst_Dialog_Import::anExportImportedAgainGivesTheSameElements()
+{
+    LocaleScope scope(QStringLiteral("ru_RU"));
+    CatalogueFixture db;
+    QVERIFY(db.isOpen());
+    // Elements with and without package, provider, description and prices.
+    db.fillSample();
+    CatalogueFixture::Element priced{QStringLiteral("1000000"), db.catCapacitors, db.locCabinet, 12};
+    priced.description = QStringLiteral("");
+    priced.priceInput = 0.00001;
+    priced.priceOutput = 123456789.123;
+    priced.providerId = db.provShop;
+    db.addElement(priced);
+    const QStringList before = elementLines(QStringLiteral("1"));
+    const int lastId = db.scalar(QStringLiteral("SELECT MAX(ID) FROM elements")).toInt();
+    const QStringList references{QStringLiteral("Packages"), QStringLiteral("Providers")};
+    QVariantList referenceCounts;
+    for (const QString &reference : references)
+        referenceCounts << db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(reference));
+
+    const QString path = db.folders().path(QStringLiteral("elements.xls"));
+    QVERIFY(DB_Manipulator().exportToXls(path));
+    Dialog_Import dialog(path);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // The exported columns are in the order of the fields.
+    for (int column = 0; column < 10; ++column)
+        QVERIFY(chooseField(dialog, column, ElementImport::Field(column + 1)));
+    selectAll(dialog);
+    ScriptedPrompts prompts;
+    clickImport(dialog);
+    VERIFY_PROMPTS(prompts);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    // The same elements, and no element made of the titles.
+    QCOMPARE(elementLines(QStringLiteral("e.ID > %1").arg(lastId)), before);
+    // Found again, never created anew, and nothing without a name.
+    for (int i = 0; i < references.size(); ++i)
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(references.at(i))),
+                 referenceCounts.at(i));
+    for (const QString &table :
+         references + QStringList{QStringLiteral("Category"), QStringLiteral("Location")})
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRIM(IFNULL(Name, '')) = ''").arg(table))
+                .toInt(),
+            0);
 }
 
 void tst_Dialog_Import::aFieldIsOfferedToOneColumnOnly()
@@ -197,7 +406,7 @@ void tst_Dialog_Import::selectedRowsAreImportedInSheetOrder()
 {
     CatalogueFixture db;
     QVERIFY(db.isOpen());
-    QJsonArray rows;
+    QJsonArray rows{QJsonArray{QStringLiteral("Name"), QStringLiteral("Quantity")}};
     for (int i = 0; i < 12; ++i)
         rows.append(QJsonArray{QStringLiteral("E%1").arg(i), i * 10});
     const QString path = db.folders().path(QStringLiteral("rows.xls"));
@@ -300,7 +509,8 @@ void tst_Dialog_Import::anUnreadableFileSaysWhy()
     QVERIFY(db.isOpen());
     const QString path = db.folders().path(QStringLiteral("sheet.xlsx"));
     if (kind == QLatin1String("zip")) {
-        QVERIFY(ExchangeTesting::writeFile(path, QByteArray("PK\x03\x04") + QByteArray(" this is no workbook")));
+        QVERIFY(
+            ExchangeTesting::writeFile(path, QByteArray("PK\x03\x04") + QByteArray(" this is no workbook")));
     } else {
         QJsonArray row{QStringLiteral("first")};
         for (int column = 1; column < 1100; ++column)

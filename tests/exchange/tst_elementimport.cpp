@@ -1,6 +1,7 @@
 #include "app/sqltransaction.h"
 #include "exchange/elementimport.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/localescope.h"
 #include "tests/support/testmain.h"
 
 #include <QSqlQuery>
@@ -63,6 +64,9 @@ private slots:
     void noRowsCreatesOnlyTheRoots();
     void everyExistingNameIsFound();
     void cellsReachTheDatabaseAsTheyAre();
+    void numbersInTextFieldsAreWrittenOutInFull_data();
+    void numbersInTextFieldsAreWrittenOutInFull();
+    void emptyCellsNameNothing();
     void aRefusedRowIsSkippedAndCounted();
 };
 
@@ -174,21 +178,18 @@ void tst_ElementImport::cellsReachTheDatabaseAsTheyAre()
 {
     CatalogueFixture db;
     QVERIFY(db.isOpen());
-    // Name, package, quantity, input price, output price, description.
-    auto cells = sheet(
-        {{150.0, QVariant(), 150.0, 0.01, QVariant(), QStringLiteral("  text  ")},
-         {QStringLiteral("B"), QStringLiteral(""), QStringLiteral("7"), QStringLiteral("2,5"), 1e-7, 0.1}});
+    // Name, quantity, input price, output price, description.
+    auto cells = sheet({{150.0, 150.0, 0.01, QVariant(), QStringLiteral("  text  ")},
+                        {QStringLiteral("B"), QStringLiteral("7"), QStringLiteral("2,5"), 1e-7, 0.1}});
     const auto columns = mapping({{ElementImport::Name, 0},
-                                  {ElementImport::Package, 1},
-                                  {ElementImport::Quantity, 2},
-                                  {ElementImport::PriceInput, 3},
-                                  {ElementImport::PriceOutput, 4},
-                                  {ElementImport::Description, 5}});
+                                  {ElementImport::Quantity, 1},
+                                  {ElementImport::PriceInput, 2},
+                                  {ElementImport::PriceOutput, 3},
+                                  {ElementImport::Description, 4}});
     QVERIFY(importRows(cells.get(), columns, {0, 1}));
 
-    QSqlQuery query(
-        QStringLiteral("SELECT Name, Quantity, typeof(Quantity), Price_Input, Price_Output, Description, "
-                       "Package_ID, Marking FROM elements ORDER BY ID"));
+    QSqlQuery query(QStringLiteral("SELECT Name, Quantity, typeof(Quantity), Price_Input, Price_Output, "
+                                   "Description, Marking FROM elements ORDER BY ID"));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toString(), QStringLiteral("150")); // not "150.0"
     QCOMPARE(query.value(1).toInt(), 150);
@@ -196,19 +197,106 @@ void tst_ElementImport::cellsReachTheDatabaseAsTheyAre()
     QCOMPARE(query.value(3).toDouble(), 0.01);
     QVERIFY(query.value(4).isNull()); // an empty price stays empty, not 0
     QCOMPARE(query.value(5).toString(), QStringLiteral("  text  "));
-    QVERIFY(query.value(7).isNull()); // an unmapped field is NULL
-    // An empty look-up cell is the empty name, created once and used by both rows.
-    const QVariant emptyPackage = query.value(6);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT Name FROM Packages WHERE ID = ?"), {emptyPackage}).toString(),
-             QString());
-    QVERIFY(!db.scalar(QStringLiteral("SELECT Name FROM Packages WHERE ID = ?"), {emptyPackage}).isNull());
+    QVERIFY(query.value(6).isNull()); // an unmapped field is NULL
     QVERIFY(query.next());
-    QCOMPARE(query.value(6), emptyPackage);
     QCOMPARE(query.value(1).toInt(), 7);
     QCOMPARE(query.value(2).toString(), QStringLiteral("integer"));
     QCOMPARE(query.value(3).toDouble(), 2.5); // typed with a comma into a text cell
     QCOMPARE(query.value(4).toDouble(), 1e-7);
     QCOMPARE(query.value(5).toString(), QStringLiteral("0.1"));
+}
+
+void tst_ElementImport::numbersInTextFieldsAreWrittenOutInFull_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("text");
+    // Six significant digits would give "1e+06", "1.2e+07", "1e-05", "1.23457e+08".
+    const QList<QPair<double, QString>> numbers{{1e6, QStringLiteral("1000000")},
+                                                {1.2e7, QStringLiteral("12000000")},
+                                                {1e-5, QStringLiteral("0.00001")},
+                                                {123456789.123, QStringLiteral("123456789.123")},
+                                                {-0.5, QStringLiteral("-0.5")}};
+    for (const QString &locale : {QStringLiteral("C"), QStringLiteral("ru_RU")}) {
+        for (const auto &[number, text] : numbers) {
+            QString shown = text;
+            if (locale == QLatin1String("ru_RU"))
+                shown.replace(QLatin1Char('.'), QLatin1Char(','));
+            QTest::addRow("%s %s", qPrintable(locale), qPrintable(text)) << locale << number << shown;
+        }
+    }
+}
+
+void tst_ElementImport::numbersInTextFieldsAreWrittenOutInFull()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, number);
+    QFETCH(QString, text);
+    LocaleScope scope(locale);
+    CatalogueFixture db;
+    QVERIFY(db.isOpen());
+    // The number in every field that takes a text or a name.
+    const QList<ElementImport::Field> fields{
+        ElementImport::Name,     ElementImport::Marking,  ElementImport::Package, ElementImport::Description,
+        ElementImport::Location, ElementImport::Category, ElementImport::Provider};
+    QList<QPair<ElementImport::Field, int>> pairs;
+    Row row;
+    for (ElementImport::Field field : fields) {
+        pairs.append({field, row.size()});
+        row << number;
+    }
+    auto cells = sheet({row});
+    QVERIFY(importRows(cells.get(), mapping(pairs), {0}));
+    QSqlQuery query(QStringLiteral(
+        "SELECT e.Name, e.Marking, p.Name, e.Description, l.Name, c.Name, pr.Name FROM elements e "
+        "JOIN Packages p ON p.ID = e.Package_ID JOIN Location l ON l.ID = e.Location_ID "
+        "JOIN Category c ON c.ID = e.Category_ID JOIN Providers pr ON pr.ID = e.Provider_ID"));
+    QVERIFY(query.next());
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE(query.value(i).toString(), text);
+}
+
+void tst_ElementImport::emptyCellsNameNothing()
+{
+    CatalogueFixture db;
+    QVERIFY(db.isOpen());
+    db.addPackage(QStringLiteral("")); // left by an older import: not to be used again
+    // Name, package, provider, category, location, description: a cell with
+    // nothing, the empty text and blanks all name no package, provider or
+    // tree entry; only a text field keeps a text that is there.
+    auto cells = sheet({{QStringLiteral("none"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+                        {QStringLiteral("empty"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                         QStringLiteral(""), QStringLiteral("")},
+                        {QStringLiteral("blank"), QStringLiteral(" "), QStringLiteral("\t"),
+                         QStringLiteral("  "), QStringLiteral(" "), QStringLiteral(" ")}});
+    const auto columns = mapping({{ElementImport::Name, 0},
+                                  {ElementImport::Package, 1},
+                                  {ElementImport::Provider, 2},
+                                  {ElementImport::Category, 3},
+                                  {ElementImport::Location, 4},
+                                  {ElementImport::Description, 5}});
+    ElementImport::Outcome outcome;
+    QVERIFY(importRows(cells.get(), columns, {0, 1, 2}, &outcome));
+    QCOMPARE(outcome.imported, 3);
+    QCOMPARE(outcome.unresolvedNames, 0);
+
+    QSqlQuery query(QStringLiteral("SELECT Package_ID, Provider_ID, Category_ID, Location_ID, Description "
+                                   "FROM elements ORDER BY ID"));
+    const QVariantList descriptions{QVariant(), QStringLiteral(""), QStringLiteral(" ")};
+    for (const QVariant &description : descriptions) {
+        QVERIFY(query.next());
+        QVERIFY(query.value(0).isNull());
+        QVERIFY(query.value(1).isNull());
+        QCOMPARE(query.value(2).toInt(), outcome.categoryRoot);
+        QCOMPARE(query.value(3).toInt(), outcome.locationRoot);
+        QCOMPARE(query.value(4).isNull(), description.isNull());
+        QCOMPARE(query.value(4).toString(), description.toString());
+    }
+    // Nothing new but the two roots.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Packages")).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Providers")).toInt(), 0);
+    QCOMPARE(db.column(QStringLiteral("SELECT Name FROM Category")), QVariantList{QStringLiteral("Import")});
+    QCOMPARE(db.column(QStringLiteral("SELECT Name FROM Location")), QVariantList{QStringLiteral("Import")});
 }
 
 void tst_ElementImport::aRefusedRowIsSkippedAndCounted()

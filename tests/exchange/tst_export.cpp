@@ -123,6 +123,33 @@ private slots:
                     QString("Магазин")}});
     }
 
+    // A quantity is written whole; one beyond the range of a 64-bit whole
+    // number is written as the number it is, not as what its rounding gave.
+    void quantityIsWrittenAsTheNumberItIs_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<double>("written");
+        QTest::newRow("1e20") << QVariant(1e20) << 1e20;    // not -9.22e18
+        QTest::newRow("-1e19") << QVariant(-1e19) << -1e19; // not +8.4e18
+        QTest::newRow("1e300") << QVariant(1e300) << 1e300;
+        QTest::newRow("-9e18") << QVariant(-9e18) << -9e18; // still within the range
+        QTest::newRow("fraction") << QVariant(2.6) << 3.0;
+        QTest::newRow("text 1e20") << QVariant("1e20") << 1e20;
+    }
+
+    void quantityIsWrittenAsTheNumberItIs()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(double, written);
+        CatalogueFixture c;
+        const int category = c.addCategory("C");
+        addElement(c, {"many", none(), none(), none(), none(), category, stored, none(), none(), none()});
+        const QString path = c.folders().path("export.xls");
+        QVERIFY(DB_Manipulator().exportToXls(path));
+        verifyWorkbook(
+            path, {header, {"many", none(), none(), none(), none(), "C", written, none(), none(), none()}});
+    }
+
     void emptyCatalogueGivesTheHeaderRow()
     {
         CatalogueFixture c;

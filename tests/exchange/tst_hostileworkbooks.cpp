@@ -81,7 +81,13 @@ private slots:
         const QString error = dialog.loadError();
         if (error.isEmpty()) {
             QVERIFY(read);
-            QCOMPARE(table->rowCount(), reader.rowCount());
+            // The first row holding anything gives the titles; the rows below it are the table.
+            int titles = 0;
+            while (titles < reader.rowCount() &&
+                   std::none_of(reader.rows().at(titles).cbegin(), reader.rows().at(titles).cend(),
+                                [](const QVariant &value) { return value.isValid(); }))
+                ++titles;
+            QCOMPARE(table->rowCount(), qMax(0, reader.rowCount() - titles - 1));
             QCOMPARE(table->columnCount(), reader.columnCount());
         } else {
             // A message for the user, whole: no placeholder left unfilled.

@@ -17,6 +17,16 @@ const QVector<XlsWriter::Column> columns = {{"Name", XlsWriter::Type::Text},
                                             {"Quantity", XlsWriter::Type::Number},
                                             {"Description", XlsWriter::Type::Text}};
 
+// Emoji, each a surrogate pair, after prefix: records split a long text at
+// both even and odd units, so that some split falls inside a pair.
+QString emoji(int count, const QString &prefix)
+{
+    QString text = prefix;
+    for (int i = 0; i < count; ++i)
+        text.append(QString::fromUcs4(U"\U0001F600\U0001F50C\U0001F4A1").mid((i % 3) * 2, 2));
+    return text;
+}
+
 QString cyrillic(int length, int seed)
 {
     QString text = QString::number(seed);
@@ -76,6 +86,10 @@ private slots:
         QTest::newRow("20,000 characters")
             << QVector<QVariantList>{{"long", 1.0, cyrillic(20000, 1)}, {"after", 2.0, "the long one"}}
             << "Лист" << false << false;
+        // A reader that decodes each record's piece on its own finds no half characters.
+        QTest::newRow("emoji across records")
+            << QVector<QVariantList>{{"even", 1.0, emoji(10000, QString())}, {"odd", 2.0, emoji(10000, "x")}}
+            << "elements" << false << false;
         // Over 7 MB: the FAT no longer fits the header's list of its sectors.
         QVector<QVariantList> big;
         for (int i = 0; i < 420; ++i)
@@ -113,6 +127,8 @@ private slots:
         QCOMPARE(reader.sheetName(), sheetName);
         QVERIFY(sameRows(reader.rows(), expected));
 
+        if (!hasPythonModule("xlrd"))
+            QSKIP("python3-xlrd is not installed");
         QByteArray json;
         QVERIFY(runPython(QString::fromLatin1(xlrdDump), {path}, &json));
         QString xlrdName;

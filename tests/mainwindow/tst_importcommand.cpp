@@ -66,7 +66,8 @@ void tst_ImportCommand::anImportShowsItsEntriesAndKeepsTheCurrentOnes()
 import sys, openpyxl
 book = openpyxl.Workbook()
 sheet = book.active
-for row in [['R 1k', 'Resistors', 'Box'], ['R 2k', 'resistors', 'Box'], ['LED', 'Optics', 'Shelf']]:
+for row in [['Part', 'Group', 'Place'], ['R 1k', 'Resistors', 'Box'], ['R 2k', 'resistors', 'Box'],
+            ['LED', 'Optics', 'Shelf']]:
     sheet.append(row)
 book.save(sys.argv[1])
 )";
