@@ -21,6 +21,7 @@
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRelation>
@@ -347,6 +348,15 @@ void MainWindow::clearElementsTables()
     masterModel->selectNone();
     masterHeader->hideExcludedSections();
     paramsHeader->hideExcludedSections();
+    // After a sort by a parameter column the headers' sort indicator names a
+    // section that is gone now. A state naming it is refused at the next
+    // start, and with it the widths, order and hidden columns it holds.
+    for (HeaderView_Master *header : {masterHeader, paramsHeader}) {
+        if (header->sortIndicatorSection() >= header->count()) {
+            const QSignalBlocker blocker(header);
+            header->setSortIndicator(-1, header->sortIndicatorOrder());
+        }
+    }
 }
 
 QTreeWidgetItem *MainWindow::loadedTreeItem() const
