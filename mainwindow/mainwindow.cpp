@@ -292,13 +292,16 @@ void MainWindow::createConnections()
     connect(ui->pushButton_search, &QPushButton::clicked, this, &MainWindow::startSearch);
     connect(categories->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MainWindow::initMainMenu);
-    // The actions also follow the rows the filters leave, and the rows a
-    // command adds or removes.
-    connect(proxyModel, &QAbstractItemModel::rowsInserted, this, &MainWindow::initMainMenu);
-    connect(proxyModel, &QAbstractItemModel::rowsRemoved, this, &MainWindow::initMainMenu);
-    connect(proxyModel, &QAbstractItemModel::modelReset, this, &MainWindow::initMainMenu);
-    // A filter change arrives as a new layout; the shown count follows it too.
-    connect(proxyModel, &QAbstractItemModel::layoutChanged, this, &MainWindow::initMainMenu);
+    // The actions and the shown count also follow the rows the filters leave,
+    // the rows a command adds or removes, and a row an edit takes out of a
+    // filter or brings into it. A filter change arrives as a new layout.
+    using Slot = void (MainWindow::*)();
+    for (Slot slot : {&MainWindow::initMainMenu, &MainWindow::updateShownCount}) {
+        connect(proxyModel, &QAbstractItemModel::rowsInserted, this, slot);
+        connect(proxyModel, &QAbstractItemModel::rowsRemoved, this, slot);
+        connect(proxyModel, &QAbstractItemModel::modelReset, this, slot);
+        connect(proxyModel, &QAbstractItemModel::layoutChanged, this, slot);
+    }
     connect(paramsHeader, &HeaderView_Master::filterChanged, this, &MainWindow::updateStatusBar);
 }
 

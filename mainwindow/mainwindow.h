@@ -119,6 +119,7 @@ private slots:
     void elementsRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void on_tabWidget_currentChanged(int index);
     void updateSelectedCount(const QItemSelection &selected, const QItemSelection &deselected);
+    void updateShownCount();
     void elementsTableHeader_customContextMenuRequested(const QPoint &position);
     void elementsTableHeaderParams_customContextMenuRequested(const QPoint &position);
     void showDocument(const QString &datasheet);
@@ -164,7 +165,7 @@ private:
     void writeSettings();
 
     // Actions (mainwindow_actions.cpp)
-    void updatePutTakeActions();
+    void updateCurrentRowActions();
     void runElementsMenu(QAbstractItemView *view, const QPoint &position);
 
     // Browsing (mainwindow_browsing.cpp)

@@ -652,15 +652,26 @@ private slots:
         for (const QString &name : commands)
             w.run(qPrintable(name));
 
+        // The rows come back without a current one: Edit and Clone, like
+        // Take and Put, have nothing to act on until a row is chosen.
         w.proxy->clearFilters();
         QCOMPARE(w.proxy->rowCount(), 2);
-        QVERIFY(w.action("actionEdit_element")->isEnabled());
-        w.common->setCurrentIndex(QModelIndex());
+        QVERIFY(!w.common->currentIndex().isValid());
+        const QStringList currentRowCommands{"actionEdit_element", "actionClone", "actionTake", "actionPut"};
+        for (const QString &name : currentRowCommands)
+            QVERIFY2(!w.action(qPrintable(name))->isEnabled(), qPrintable(name));
         w.common->selectionModel()->clear();
         for (const QString &name : commands)
             w.run(qPrintable(name));
         VERIFY_PROMPTS(prompts);
         QCOMPARE(CatalogueFixture::dump(), before);
+
+        w.common->setCurrentIndex(w.proxy->index(0, NameColumn)); // 50 in stock
+        for (const QString &name : currentRowCommands)
+            QVERIFY2(w.action(qPrintable(name))->isEnabled(), qPrintable(name));
+        w.common->setCurrentIndex(QModelIndex());
+        for (const QString &name : currentRowCommands)
+            QVERIFY2(!w.action(qPrintable(name))->isEnabled(), qPrintable(name));
     }
 
     void treeMenusOfferEntryActionsOnlyWithEntries_data()
