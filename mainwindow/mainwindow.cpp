@@ -92,7 +92,14 @@ void MainWindow::loadTrees()
 
 void MainWindow::loadTree(TreeWidget_Editable *tree, const QString &table)
 {
-    if (!tree->loadTree(table)) {
+    // Entries with a missing or looping parent are a state of the file: the
+    // first load of the run tells of them, the reloads after an import, a
+    // clearing or a refused move do not tell again.
+    const auto detached = reportedTrees.contains(table) ? TreeWidget_Editable::Detached::Quiet
+                                                        : TreeWidget_Editable::Detached::Report;
+    if (tree->loadTree(table, detached)) {
+        reportedTrees.insert(table);
+    } else {
         // The tree only says that it failed; ask the table again for the
         // driver's reason, so the report and "Error.log" say why.
         const QString statement = QStringLiteral("SELECT [ID], [Parent_ID], [Name] FROM [%1]").arg(table);

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
+#include <QSet>
 #include <QVariant>
 
 #include <memory>
@@ -218,4 +219,6 @@ private:
     DatasheetPreviewWindow *previewWindow = nullptr;
     // Set when the database connection was lost: shutdown then runs no query.
     bool databaseLost = false;
+    // The trees loaded once already, whose detached entries have been told of.
+    QSet<QString> reportedTrees;
 };
