@@ -22,12 +22,24 @@
 
 namespace {
 constexpr int buttonZoneWidth = 24;
+// The side of the mark in front of a name: a file-type icon's, which a row fits.
+constexpr int markSide = 16;
+
+// The image at the mark's size, sharp on a high-resolution screen too.
+QPixmap markPixmap(const QString &file)
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap = QPixmap(file).scaled(QSize(markSide, markSide) * ratio, Qt::KeepAspectRatio,
+                                          Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
 } // namespace
 
 Delegate_Master::Delegate_Master(QObject *parent)
     : QStyledItemDelegate(parent)
     , m_view(qobject_cast<QTableView *>(parent))
-    , m_documentPixmap(QStringLiteral(":/Icons/Document.png"))
+    , m_documentPixmap(markPixmap(QStringLiteral(":/Icons/Document.png")))
 {
     if (m_view) {
         m_proxy = qobject_cast<MySortFilterProxyModel *>(m_view->model());
@@ -76,7 +88,7 @@ QPixmap Delegate_Master::fileIcon(const QString &storedName) const
     const QString key = QStringLiteral("trelvik-filetype:") + QFileInfo(storedName).completeSuffix();
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = QFileIconProvider().icon(QFileInfo(path)).pixmap(16, 16);
+        pixmap = QFileIconProvider().icon(QFileInfo(path)).pixmap(markSide, markSide);
         QPixmapCache::insert(key, pixmap);
     }
     return pixmap;
@@ -128,7 +140,7 @@ void Delegate_Master::paint(QPainter *painter, const QStyleOptionViewItem &optio
             const QStringList entries = datasheets.split(QLatin1Char(';'));
             const QPixmap icon = entries.size() == 1 ? fileIcon(datasheets) : m_documentPixmap;
             if (!icon.isNull())
-                painter->drawPixmap(cell.left() + 4, cell.top() + (cell.height() - 16) / 2 + 1, icon);
+                painter->drawPixmap(cell.left() + 4, cell.top() + (cell.height() - markSide) / 2 + 1, icon);
         }
     }
     QStyledItemDelegate::paint(painter, opt, index);

@@ -438,10 +438,10 @@ void Dialog_EditElement::on_toolButton_addDatasheet_clicked()
     item->setData(chooser.sourceFile(), SourcePathRole);
     item->setData(chooser.destinationFile(), DestinationPathRole);
     m_datasheetModel->appendRow(item);
+    // Made current, the new entry is shown in an open viewer: the chosen file
+    // itself, also when it is not to be copied and so has no copy's source.
     ui->listView_datasheet->setCurrentIndex(item->index());
     ui->lineEdit_datasheet->setText(datasheetListText(*m_datasheetModel));
-    if (ui->pushButton_showDatasheet->isChecked())
-        m_viewer->openFile(QFileInfo(chooser.sourceFile()));
 }
 
 void Dialog_EditElement::on_toolButton_addPreview_clicked()

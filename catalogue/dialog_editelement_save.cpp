@@ -69,7 +69,8 @@ bool parameterIds(const QVariant &categoryId, QList<qlonglong> *ids, QWidget *pa
 
 void Dialog_EditElement::reject()
 {
-    m_model->revert();
+    // The new row is the dialog's: nothing else drops it.
+    m_model->revertNewRow();
     m_transaction->rollback();
     QDialog::reject();
 }
@@ -232,7 +233,7 @@ bool Dialog_EditElement::writeElement(const QVariant &categoryId)
         }
     }
     // The model reports its own failures.
-    if (!m_model->submit())
+    if (!(m_mode == EditMode ? m_model->submit() : m_model->submitNewRow()))
         return false;
     // Parameter values belong to a category; a clone without one has none to take.
     if (m_mode == CloneMode && !categoryId.isNull())
@@ -256,7 +257,7 @@ void Dialog_EditElement::recoverFromFailedSave(const QStringList &createdFiles)
         QFile::remove(file);
     // The table must show what the database holds, not what the failed save
     // left in the model.
-    m_model->revert();
+    m_model->revertNewRow();
     m_model->refresh();
     beginTransaction();
     if (m_mode == EditMode)

@@ -172,14 +172,17 @@ void HeaderView_Master::updateGeometries()
 
 void HeaderView_Master::adjustPositions()
 {
+    // The strip is at the foot of the header as it stands, not of its size
+    // hint: asking for the hint may run the header's pending layout, which
+    // lands here again while Qt still computes the hint (as zero).
     const int start = offset() < 0 ? 0 : offset();
     for (int i = 0; i < m_filters.size(); ++i) {
         QWidget *editor = m_filters.at(i);
         const int section = filterSection(i);
-        const int height = editor->sizeHint().height();
+        const int editorHeight = editor->sizeHint().height();
         editor->setVisible(!isSectionHidden(section) && section < count());
-        editor->move(sectionPosition(section) - start - 1, sizeHint().height() - height - 2);
-        editor->resize(sectionSize(section) - 1, height);
+        editor->move(sectionPosition(section) - start - 1, height() - editorHeight - 2);
+        editor->resize(sectionSize(section) - 1, editorHeight);
     }
 }
 

@@ -68,8 +68,13 @@ public:
     // Columns 0 to 14 are kept until submit(); parameter cells and the unit
     // text are written at once. The role is not looked at.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    // Starts the one pending new row, always after the loaded rows.
+    // Starts the one pending new row, always after the loaded rows. It
+    // belongs to its starter, the element dialog: submitNewRow() stores it
+    // with its cached fields, revertNewRow() drops both; submit() and
+    // revert(), which the views call, leave it alone (a query still drops it).
     bool insertNewRow(int row, const QModelIndex &parent = QModelIndex());
+    bool submitNewRow();
+    void revertNewRow();
     QVariant lastInsertId() const { return m_lastInsertId; }
     // Sets, replaces or (for a null unit) removes the parameter's unit in the
     // row's unit text and writes the text at once.

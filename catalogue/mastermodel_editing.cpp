@@ -201,19 +201,32 @@ void MasterModel::clearPendingEdits()
     }
 }
 
+// The views call submit() and revert() whenever their current row moves or
+// an editor closes, also while the element dialog is open and the new row is
+// theirs to show. A half-filled new row must not be stored then, nor taken
+// from the dialog under its feet: only submitNewRow() and revertNewRow() end it.
 void MasterModel::revert()
 {
-    dropPendingRow();
-    clearPendingEdits();
+    if (m_pendingRow < 0)
+        clearPendingEdits();
 }
 
 bool MasterModel::submit()
 {
-    if (m_pendingRow >= 0)
-        return insertPendingRow();
-    if (m_pendingEdits.isEmpty())
+    if (m_pendingRow >= 0 || m_pendingEdits.isEmpty())
         return false;
     return writePendingEdits();
+}
+
+bool MasterModel::submitNewRow()
+{
+    return m_pendingRow >= 0 && insertPendingRow();
+}
+
+void MasterModel::revertNewRow()
+{
+    dropPendingRow();
+    clearPendingEdits();
 }
 
 bool MasterModel::insertPendingRow()

@@ -21,6 +21,7 @@
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRelation>
@@ -91,7 +92,14 @@ void MainWindow::loadTrees()
 
 void MainWindow::loadTree(TreeWidget_Editable *tree, const QString &table)
 {
-    if (!tree->loadTree(table)) {
+    // Entries with a missing or looping parent are a state of the file: the
+    // first load of the run tells of them, the reloads after an import, a
+    // clearing or a refused move do not tell again.
+    const auto detached = reportedTrees.contains(table) ? TreeWidget_Editable::Detached::Quiet
+                                                        : TreeWidget_Editable::Detached::Report;
+    if (tree->loadTree(table, detached)) {
+        reportedTrees.insert(table);
+    } else {
         // The tree only says that it failed; ask the table again for the
         // driver's reason, so the report and "Error.log" say why.
         const QString statement = QStringLiteral("SELECT [ID], [Parent_ID], [Name] FROM [%1]").arg(table);
@@ -291,13 +299,16 @@ void MainWindow::createConnections()
     connect(ui->pushButton_search, &QPushButton::clicked, this, &MainWindow::startSearch);
     connect(categories->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MainWindow::initMainMenu);
-    // The actions also follow the rows the filters leave, and the rows a
-    // command adds or removes.
-    connect(proxyModel, &QAbstractItemModel::rowsInserted, this, &MainWindow::initMainMenu);
-    connect(proxyModel, &QAbstractItemModel::rowsRemoved, this, &MainWindow::initMainMenu);
-    connect(proxyModel, &QAbstractItemModel::modelReset, this, &MainWindow::initMainMenu);
-    // A filter change arrives as a new layout; the shown count follows it too.
-    connect(proxyModel, &QAbstractItemModel::layoutChanged, this, &MainWindow::initMainMenu);
+    // The actions and the shown count also follow the rows the filters leave,
+    // the rows a command adds or removes, and a row an edit takes out of a
+    // filter or brings into it. A filter change arrives as a new layout.
+    using Slot = void (MainWindow::*)();
+    for (Slot slot : {&MainWindow::initMainMenu, &MainWindow::updateShownCount}) {
+        connect(proxyModel, &QAbstractItemModel::rowsInserted, this, slot);
+        connect(proxyModel, &QAbstractItemModel::rowsRemoved, this, slot);
+        connect(proxyModel, &QAbstractItemModel::modelReset, this, slot);
+        connect(proxyModel, &QAbstractItemModel::layoutChanged, this, slot);
+    }
     connect(paramsHeader, &HeaderView_Master::filterChanged, this, &MainWindow::updateStatusBar);
 }
 
@@ -347,6 +358,15 @@ void MainWindow::clearElementsTables()
     masterModel->selectNone();
     masterHeader->hideExcludedSections();
     paramsHeader->hideExcludedSections();
+    // After a sort by a parameter column the headers' sort indicator names a
+    // section that is gone now. A state naming it is refused at the next
+    // start, and with it the widths, order and hidden columns it holds.
+    for (HeaderView_Master *header : {masterHeader, paramsHeader}) {
+        if (header->sortIndicatorSection() >= header->count()) {
+            const QSignalBlocker blocker(header);
+            header->setSortIndicator(-1, header->sortIndicatorOrder());
+        }
+    }
 }
 
 QTreeWidgetItem *MainWindow::loadedTreeItem() const

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
+#include <QSet>
 #include <QVariant>
 
 #include <memory>
@@ -119,6 +120,7 @@ private slots:
     void elementsRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void on_tabWidget_currentChanged(int index);
     void updateSelectedCount(const QItemSelection &selected, const QItemSelection &deselected);
+    void updateShownCount();
     void elementsTableHeader_customContextMenuRequested(const QPoint &position);
     void elementsTableHeaderParams_customContextMenuRequested(const QPoint &position);
     void showDocument(const QString &datasheet);
@@ -164,7 +166,7 @@ private:
     void writeSettings();
 
     // Actions (mainwindow_actions.cpp)
-    void updatePutTakeActions();
+    void updateCurrentRowActions();
     void runElementsMenu(QAbstractItemView *view, const QPoint &position);
 
     // Browsing (mainwindow_browsing.cpp)
@@ -217,4 +219,6 @@ private:
     DatasheetPreviewWindow *previewWindow = nullptr;
     // Set when the database connection was lost: shutdown then runs no query.
     bool databaseLost = false;
+    // The trees loaded once already, whose detached entries have been told of.
+    QSet<QString> reportedTrees;
 };

@@ -7,8 +7,8 @@ void MainWindow::initMainMenu()
 {
     const bool hasRows = proxyModel->rowCount() > 0;
     ui->actionAdd_element->setEnabled(true);
-    for (QAction *action : {ui->actionEdit_element, ui->actionDelete_element, ui->actionClone,
-                            ui->actionReference, ui->actionSelect_all})
+    // Delete acts on the selection, which may hold shown rows while none is current.
+    for (QAction *action : {ui->actionDelete_element, ui->actionReference, ui->actionSelect_all})
         action->setEnabled(hasRows);
     // Without rows Search keeps its state: the status bar enables it by the
     // number of elements in the whole catalogue.
@@ -23,16 +23,18 @@ void MainWindow::initMainMenu()
     }
     if (ui->treeWidget_category->topLevelItemCount() > 0)
         ui->actionReference->setEnabled(true);
-    updatePutTakeActions();
+    updateCurrentRowActions();
 }
 
-void MainWindow::updatePutTakeActions()
+void MainWindow::updateCurrentRowActions()
 {
-    // Both act on the current row: without one (a filter hid it, say) there
-    // is nothing to put back or take from.
+    // They act on the current row: without one (a filter hid it, or the rows
+    // came back without one) there is nothing to edit, clone, put back or
+    // take from.
     const QModelIndex current = ui->tableView_elementsCommon->currentIndex();
     const bool enabled = current.isValid() && ui->treeWidget_category->currentItem();
-    ui->actionPut->setEnabled(enabled);
+    for (QAction *action : {ui->actionEdit_element, ui->actionClone, ui->actionPut})
+        action->setEnabled(enabled);
     // Only a positive stock can be taken from; a negative one is never taken further.
     const int quantity = enabled ? current.siblingAtColumn(Catalogue::QuantityColumn).data().toInt() : 0;
     ui->actionTake->setEnabled(enabled && quantity > 0);

@@ -169,7 +169,7 @@ void MainWindow::elementsRowChanged(const QModelIndex &current, const QModelInde
     locationClickReloads = true;
     if (current.isValid())
         followRowInTrees(proxyModel, current.row(), true, true);
-    updatePutTakeActions();
+    updateCurrentRowActions();
 }
 
 void MainWindow::on_tabWidget_currentChanged(int)
@@ -240,6 +240,11 @@ void MainWindow::updateStatusBar()
 void MainWindow::updateSelectedCount(const QItemSelection &, const QItemSelection &)
 {
     elementsStatusBar->setSelectedCount(selectedElementCount());
+}
+
+void MainWindow::updateShownCount()
+{
+    elementsStatusBar->setShownCount(proxyModel->rowCount());
 }
 
 void MainWindow::showDocument(const QString &datasheet)

@@ -193,7 +193,7 @@ void MainWindow::changeStock(bool take)
     proxyModel->setData(quantityIndex, changed, Qt::EditRole);
     proxyModel->submit();
     selectElementEverywhere(elementId);
-    updatePutTakeActions();
+    updateCurrentRowActions();
 }
 
 void MainWindow::on_actionPrint_selected_triggered()

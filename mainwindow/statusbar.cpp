@@ -19,8 +19,13 @@ StatusBar::StatusBar(QWidget *parent)
 void StatusBar::setCounts(int shown, int total, int selected)
 {
     m_total->setText(tr("Total elements:  ") + QString::number(total) + QLatin1Char('\t'));
-    m_shown->setText(tr("Shown elements:  ") + QString::number(shown) + QLatin1Char('\t'));
+    setShownCount(shown);
     setSelectedCount(selected);
+}
+
+void StatusBar::setShownCount(int shown)
+{
+    m_shown->setText(tr("Shown elements:  ") + QString::number(shown) + QLatin1Char('\t'));
 }
 
 void StatusBar::setSelectedCount(int selected)

@@ -17,6 +17,7 @@ public:
 
     // Note the order: shown before total, while the labels read total first.
     void setCounts(int shown, int total, int selected);
+    void setShownCount(int shown);
     void setSelectedCount(int selected);
 
     QString totalText() const;

@@ -203,7 +203,8 @@ void Dialog_CommonData::loadCategoryTree()
     TreeWidget_Editable *tree = ui->treeWidget_category;
     {
         const QSignalBlocker blocker(tree);
-        tree->loadTree(QStringLiteral("Category"));
+        // A copy of the main window's tree, which has told of its detached entries.
+        tree->loadTree(QStringLiteral("Category"), TreeWidget_Editable::Detached::Quiet);
         tree->sortByColumn(0, Qt::AscendingOrder);
         if (tree->topLevelItemCount() > 0) {
             tree->setCurrentItem(tree->topLevelItem(0), 0);

@@ -160,6 +160,50 @@ private slots:
         QCOMPARE(one.count() + several.count(), single + (list.isEmpty() ? 0 : 1));
     }
 
+    // The mark of an element's datasheets fits its own row: the document
+    // pixmap of several datasheets (32 pixels) once spilt into the rows below.
+    void documentMarkStaysInItsRow_data()
+    {
+        QTest::addColumn<QString>("datasheets");
+        QTest::newRow("several datasheets") << "a.pdf;b.pdf";
+        QTest::newRow("one datasheet") << "a.pdf";
+    }
+    void documentMarkStaysInItsRow()
+    {
+        QFETCH(QString, datasheets);
+        QCursor::setPos(QPoint(-1000, -1000)); // no button drawn under the cursor
+        const auto paintedTable = [&](const QVariant &stored) {
+            [&] {
+                QVERIFY(c.exec("UPDATE elements SET Datasheet = ? WHERE ID = ?", {stored, c.elements[0]}));
+            }();
+            Table t;
+            build(t, {c.catSmdResistors, c.catThtResistors});
+            const QImage image = t.view.viewport()->grab().toImage();
+            const QRect cell =
+                t.view.visualRect(t.proxy.index(viewRow(t, c.elements[0]), Catalogue::NameColumn));
+            return std::make_pair(image, cell);
+        };
+        const auto [plain, cell] = paintedTable(QVariant());
+        const auto [marked, markedCell] = paintedTable(datasheets);
+        QCOMPARE(markedCell, cell);
+        QCOMPARE(marked.size(), plain.size());
+        // Down the name column; the datasheet column shows the names as text.
+        QRect changed;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                if (plain.pixel(x, y) != marked.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2(cell.contains(changed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(changed.x())
+                                                        .arg(changed.y())
+                                                        .arg(changed.width())
+                                                        .arg(changed.height())));
+        QVERIFY(c.exec("UPDATE elements SET Datasheet = NULL WHERE ID = ?", {c.elements[0]}));
+    }
+
     void clearingACellStoresNullAndDropsItsUnit()
     {
         Table t;

@@ -476,6 +476,41 @@ private slots:
         VERIFY_PROMPTS(prompts);
     }
 
+    // A datasheet chosen while the viewer is open is shown at once, whether
+    // it is to be copied or stays where it is. Not copied, it once read
+    // "The file is missing:" with no name: the viewer opened the copy's
+    // source, which that mode leaves empty.
+    void aChosenDatasheetIsShownAtOnce_data()
+    {
+        QTest::addColumn<int>("behaviour");
+        QTest::newRow("copied into the folder") << 0;
+        QTest::newRow("not copied") << 2;
+    }
+    void aChosenDatasheetIsShownAtOnce()
+    {
+        QFETCH(int, behaviour);
+        GlobalSettings::fileBehaviorDatasheet = behaviour;
+        const QString chosen = db->folders().workDir() + QStringLiteral("/elsewhere/chosen.pdf");
+        QVERIFY(QDir().mkpath(QFileInfo(chosen).absolutePath()));
+        QVERIFY(writeTestPdf(chosen, {QSizeF(200, 300)}));
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(db->catSmdResistors, db->locDrawer1, model.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(child<QPushButton>(dialog, "pushButton_showDatasheet"), Qt::LeftButton);
+        auto *picture = dialog.findChild<Label_Datasheet *>(QStringLiteral("picture"));
+        QVERIFY(picture);
+        QVERIFY(!picture->hasPage());
+
+        prompts.expectFileDialog(chosen);
+        QTest::mouseClick(child<QToolButton>(dialog, "toolButton_addDatasheet"), Qt::LeftButton);
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(datasheets(dialog)->rowCount(), 1);
+        QVERIFY2(picture->hasPage(), qPrintable(picture->text()));
+        dialog.reject();
+    }
+
     void datasheetListIsSavedAsListed_data()
     {
         QTest::addColumn<QString>("stored");

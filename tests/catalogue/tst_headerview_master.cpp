@@ -211,6 +211,33 @@ private slots:
         QCOMPARE(t.header->sizeHint().height(), plain.sizeHint().height() + 13);
     }
 
+    // The editors sit in the strip at the header's foot. The table asks the
+    // header for its size as it lays itself out, and that may run the
+    // header's own pending layout first (after a reset or a re-sort), which
+    // placed the editors from the size hint Qt was still computing: over
+    // the titles, until the tab changed.
+    void filterEditorsStayInTheStripAtTheFoot()
+    {
+        Table t;
+        build(t);
+        const auto inTheStrip = [&] {
+            for (int i = 0; i < t.header->filterCount(); ++i) {
+                if (editorOf(t.header, i)->geometry().bottom() != t.header->height() - 3)
+                    return false;
+            }
+            return t.header->filterCount() == 3;
+        };
+        QVERIFY(inTheStrip());
+        // A layout pending as after a model reset, and a new sort mark.
+        t.header->setRootIndex(QModelIndex());
+        QVERIFY(t.proxy.setHeaderData(Catalogue::FirstParameterColumn, Qt::Horizontal,
+                                      QStringLiteral("Voltage \u2191(1)"), Qt::EditRole));
+        t.header->sizeHint();
+        QVERIFY(inTheStrip());
+        QCoreApplication::processEvents();
+        QVERIFY(inTheStrip());
+    }
+
     void parameterAndCommonSectionsStayApart()
     {
         Table t;

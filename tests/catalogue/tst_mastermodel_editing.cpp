@@ -8,8 +8,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QDataWidgetMapper>
-#include <QLineEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
@@ -211,18 +211,45 @@ private slots:
         QCOMPARE(quantityOf(element).toInt(), 8);
     }
 
-    void revertForgetsPendingValuesAndTheNewRow()
+    void revertForgetsPendingValues()
     {
         auto model = loadedModel();
-        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(model->setData(model->index(0, QuantityColumn), 1));
-        QVERIFY(model->insertNewRow(model->rowCount()));
-        QCOMPARE(model->rowCount(), 2);
         model->revert();
-        QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->data(model->index(0, QuantityColumn), Qt::EditRole).toInt(), 10);
         QVERIFY(!model->submit());
         QCOMPARE(quantityOf(element).toInt(), 10);
+    }
+
+    // A view submits its model whenever its current row moves, and reverts
+    // it when an editor is cancelled, also while the element dialog fills
+    // the new row: only the dialog's own calls end that row.
+    void theNewRowIsEndedOnlyByItsOwnCalls()
+    {
+        auto model = loadedModel();
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(model.get());
+        QVERIFY(model->insertNewRow(model->rowCount()));
+        QVERIFY(model->setData(model->index(1, NameColumn), QStringLiteral("New")));
+        QVERIFY(!proxy.submit());
+        proxy.revert();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->data(model->index(1, NameColumn), Qt::EditRole).toString(), QStringLiteral("New"));
+        QCOMPARE(catalogue->scalar(QStringLiteral("SELECT COUNT(*) FROM elements")).toInt(), 1);
+
+        model->revertNewRow();
+        QCOMPARE(model->rowCount(), 1);
+        QVERIFY(!model->submitNewRow());
+        QCOMPARE(catalogue->scalar(QStringLiteral("SELECT COUNT(*) FROM elements")).toInt(), 1);
+
+        QVERIFY(model->insertNewRow(model->rowCount()));
+        QVERIFY(model->setData(model->index(1, NameColumn), QStringLiteral("Kept")));
+        QVERIFY(!proxy.submit());
+        QVERIFY(model->submitNewRow());
+        QCOMPARE(stored(QStringLiteral("SELECT Name FROM elements WHERE ID = ?"), model->lastInsertId())
+                     .toString(),
+                 QStringLiteral("Kept"));
     }
 
     void theFormsFieldsAreWrittenTogether()
@@ -279,9 +306,10 @@ private slots:
         note.setText(QStringLiteral("kept"));
         QVERIFY(mapper.submit());
         QSqlQuery row(catalogue->db());
-        QVERIFY(row.exec(QStringLiteral("SELECT Name, Quantity, Price_Input, Note FROM elements WHERE ID = %1")
-                             .arg(element))
-                && row.next());
+        QVERIFY(
+            row.exec(QStringLiteral("SELECT Name, Quantity, Price_Input, Note FROM elements WHERE ID = %1")
+                         .arg(element)) &&
+            row.next());
         QCOMPARE(row.value(0).toString(), QStringLiteral("R2"));
         QCOMPARE(row.value(1).toInt(), 3);
         QCOMPARE(row.value(2).toDouble(), 0.25);
@@ -301,7 +329,7 @@ private slots:
         QCOMPARE(model->data(model->index(pending, NameColumn), Qt::EditRole).toString(),
                  QStringLiteral("New"));
         QVERIFY(!model->data(model->index(pending, NameColumn)).isValid());
-        QVERIFY(model->submit());
+        QVERIFY(model->submitNewRow());
 
         const QVariant id = model->lastInsertId();
         QVERIFY(!id.isNull());
@@ -322,7 +350,7 @@ private slots:
         prompts.expectMessage(QMessageBox::Warning, QStringLiteral("MasterModel::submit"));
         QVERIFY(model->insertNewRow(model->rowCount()));
         QVERIFY(model->setData(model->index(1, NameColumn), QStringLiteral("New")));
-        QVERIFY(!model->submit());
+        QVERIFY(!model->submitNewRow());
         VERIFY_PROMPTS(prompts);
         QVERIFY(model->lastInsertId().isNull());
         QCOMPARE(catalogue->scalar(QStringLiteral("SELECT COUNT(*) FROM elements")).toInt(), 1);
@@ -383,7 +411,7 @@ private slots:
         QVERIFY(model->insertNewRow(model->rowCount()));
         QVERIFY(model->setData(model->index(1, NameColumn), QStringLiteral("Clone")));
         QVERIFY(model->setData(model->index(1, CategoryColumn), target));
-        QVERIFY(model->submit());
+        QVERIFY(model->submitNewRow());
         QVERIFY(model->cloneParam(category, target, element));
 
         const QVariant clone = model->lastInsertId();
@@ -414,7 +442,7 @@ private slots:
         QVERIFY(model->selectByLocations({0}));
         QVERIFY(model->insertNewRow(model->rowCount()));
         QVERIFY(model->setData(model->index(0, NameColumn), QStringLiteral("Clone")));
-        QVERIFY(model->submit());
+        QVERIFY(model->submitNewRow());
         ScriptedPrompts prompts;
         prompts.expectMessage(QMessageBox::Warning, QStringLiteral("MasterModel::cloneParam"));
         QVERIFY(!model->cloneParam(category, category, element));

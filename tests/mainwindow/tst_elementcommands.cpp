@@ -309,6 +309,50 @@ private slots:
         QVERIFY(w.action("actionEdit_element")->isEnabled());
     }
 
+    // The program starts on an empty list and Add comes first: the window's
+    // activation arrives only while the dialog runs, and the table, taking
+    // the focus, makes the dialog's new row its current row. That must
+    // neither store the row nor take it from the dialog.
+    void addSurvivesTheTableTakingTheFocus()
+    {
+        const int empty = catalogue->addCategory(QStringLiteral("AAA empty"));
+        const int parts = catalogue->addCategory(QStringLiteral("Parts"));
+        catalogue->addLocation(QStringLiteral("Shelf"));
+        catalogue->addElement({QStringLiteral("Older"), parts, QVariant(), 1});
+        Window w;
+        QCOMPARE(w.currentEntryId(w.categories), empty);
+        QCOMPARE(w.proxy->rowCount(), 0);
+        QVERIFY(!w.common->currentIndex().isValid());
+        w.window.show();
+        QVERIFY(!w.window.isActiveWindow());
+
+        ScriptedPrompts prompts;
+        prompts.expectDialog([&](QDialog &dialog) {
+            [&] {
+                // Showing the dialog delivers the window's late activation.
+                dialog.show();
+                QCoreApplication::processEvents();
+                QVERIFY(dialog.isVisible());
+                QCOMPARE(w.common->currentIndex().row(), 0); // the focused table's, on the new row
+                QCOMPARE(w.master->rowCount(), 1);           // still the dialog's, pending
+                QCOMPARE(catalogue->scalar(QStringLiteral("SELECT COUNT(*) FROM elements")).toInt(), 1);
+                auto *name = child<QLineEdit>(dialog, "lineEdit_name");
+                name->setFocus();
+                QTest::keyClicks(name, QStringLiteral("Brand new"));
+            }();
+            click(dialog, "pushButton_save");
+            return dialog.result();
+        });
+        w.run("actionAdd_element");
+        VERIFY_PROMPTS(prompts);
+
+        QCOMPARE(catalogue->column(QStringLiteral("SELECT Name FROM elements ORDER BY ID")),
+                 (QVariantList{QStringLiteral("Older"), QStringLiteral("Brand new")}));
+        QCOMPARE(w.proxy->rowCount(), 1);
+        QCOMPARE(w.common->currentIndex().siblingAtColumn(NameColumn).data().toString(),
+                 QStringLiteral("Brand new"));
+    }
+
     void cancelledDialogChangesNothing()
     {
         catalogue->fillSample();
@@ -608,15 +652,26 @@ private slots:
         for (const QString &name : commands)
             w.run(qPrintable(name));
 
+        // The rows come back without a current one: Edit and Clone, like
+        // Take and Put, have nothing to act on until a row is chosen.
         w.proxy->clearFilters();
         QCOMPARE(w.proxy->rowCount(), 2);
-        QVERIFY(w.action("actionEdit_element")->isEnabled());
-        w.common->setCurrentIndex(QModelIndex());
+        QVERIFY(!w.common->currentIndex().isValid());
+        const QStringList currentRowCommands{"actionEdit_element", "actionClone", "actionTake", "actionPut"};
+        for (const QString &name : currentRowCommands)
+            QVERIFY2(!w.action(qPrintable(name))->isEnabled(), qPrintable(name));
         w.common->selectionModel()->clear();
         for (const QString &name : commands)
             w.run(qPrintable(name));
         VERIFY_PROMPTS(prompts);
         QCOMPARE(CatalogueFixture::dump(), before);
+
+        w.common->setCurrentIndex(w.proxy->index(0, NameColumn)); // 50 in stock
+        for (const QString &name : currentRowCommands)
+            QVERIFY2(w.action(qPrintable(name))->isEnabled(), qPrintable(name));
+        w.common->setCurrentIndex(QModelIndex());
+        for (const QString &name : currentRowCommands)
+            QVERIFY2(!w.action(qPrintable(name))->isEnabled(), qPrintable(name));
     }
 
     void treeMenusOfferEntryActionsOnlyWithEntries_data()

@@ -7,6 +7,7 @@
 #include "tests/support/tempfolders.h"
 #include "tests/support/testmain.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -277,19 +278,23 @@ private slots:
 
     // Parent chains that loop, written by another tool or a damaged file: the
     // program starts, says once per tree which entries it put at the top
-    // level (not again in every element dialog), loses none of them, lists the elements below a loop member,
+    // level (not again in the element dialog, the reference-books dialog, or
+    // when the window loads its trees anew after a clearing that was
+    // refused), loses none of them, lists the elements below a loop member,
     // and writes nothing to repair the file behind the user's back.
     void treesWithLoopsStartAndLoseNothing()
     {
         TempFolders folders;
-        QVERIFY(build(folders.databasePath(),
-                      {"INSERT INTO Category (ID, Name, Parent_ID) VALUES (1, 'Top', NULL), (2, 'LoopA', 3), "
-                       "(3, 'LoopB', 2), (4, 'Self', 4), (5, 'Below', 2), (6, 'Deep', 5)",
-                       "INSERT INTO Location (ID, Name, Parent_ID) VALUES (1, 'Ring1', 3), (2, 'Ring2', 1), "
-                       "(3, 'Ring3', 2), (4, 'Shelf', 3)",
-                       "INSERT INTO elements (ID, Name, Category_ID, Location_ID, Quantity) VALUES "
-                       "(1, 'In loop', 2, 4, 1), (2, 'Below loop', 6, 1, 1), (3, 'Top one', 1, 2, 1)",
-                       "INSERT INTO Parameters (Element_ID) VALUES (1), (2), (3)"}));
+        QVERIFY(
+            build(folders.databasePath(),
+                  {"INSERT INTO Category (ID, Name, Parent_ID) VALUES (1, 'Top', NULL), (2, 'LoopA', 3), "
+                   "(3, 'LoopB', 2), (4, 'Self', 4), (5, 'Below', 2), (6, 'Deep', 5)",
+                   "INSERT INTO Location (ID, Name, Parent_ID) VALUES (1, 'Ring1', 3), (2, 'Ring2', 1), "
+                   "(3, 'Ring3', 2), (4, 'Shelf', 3)",
+                   "INSERT INTO elements (ID, Name, Category_ID, Location_ID, Quantity) VALUES "
+                   "(1, 'In loop', 2, 4, 1), (2, 'Below loop', 6, 1, 1), (3, 'Top one', 1, 2, 1)",
+                   "INSERT INTO Parameters (Element_ID) VALUES (1), (2), (3)",
+                   "CREATE TRIGGER kept BEFORE DELETE ON Location BEGIN SELECT RAISE(ABORT, 'kept'); END"}));
         {
             QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
             settings.setValue("Tables/LocationFullPath", true); // location paths walk up the loop
@@ -312,6 +317,13 @@ private slots:
             }
             return int(QDialog::Rejected);
         });
+        prompts.expectDialog([](QDialog &) { return int(QDialog::Rejected); }); // reference books
+        prompts.expectDialog([](QDialog &dialog) {
+            child<QAbstractButton>(dialog, "checkBox_clear")->click();
+            child<QAbstractButton>(dialog, "pushButton_clear")->click();
+            return dialog.result();
+        });
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("kept"));
         int categories = 0, locations = 0;
         QStringList listed, paths;
         QString before, after;
@@ -330,6 +342,8 @@ private slots:
                     paths << parts.proxy->index(row, Catalogue::LocationColumn).data().toString();
                 }
                 action(*w, "actionAdd_element")->trigger();
+                action(*w, "actionReference")->trigger();
+                action(*w, "actionClear_database")->trigger();
                 after = treeRows("Category") + ';' + treeRows("Location");
                 QCoreApplication::quit();
             });

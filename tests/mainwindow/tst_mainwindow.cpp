@@ -15,11 +15,13 @@
 #include "viewer/datasheetpreviewwindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDataStream>
 #include <QFile>
 #include <QPropertyAnimation>
 #include <QSettings>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -306,6 +308,82 @@ private slots:
         QVERIFY(!masterHeader->isSectionHidden(Catalogue::NameColumn));
         QCOMPARE(child<QTableView>(again, "tableView_search")->horizontalHeader()->sectionSize(1), 177);
         QCOMPARE(GlobalSettings::minimumQuantity, 9);
+    }
+
+    // The header states are saved once the tables have dropped their
+    // parameter columns. A sort by one of those columns must not cost the
+    // layout the user made: a state naming a sort section it does not hold
+    // is refused at the next start.
+    void aRestartKeepsTheColumnLayoutsAfterAnySort_data()
+    {
+        QTest::addColumn<int>("tab"); // whose title is clicked; -1: no sort
+        QTest::addColumn<int>("section");
+        QTest::newRow("no sort") << -1 << 0;
+        QTest::newRow("by a common column") << 0 << int(Catalogue::QuantityColumn);
+        QTest::newRow("by the first parameter column") << 1 << int(Catalogue::FirstParameterColumn);
+        QTest::newRow("by the second parameter column") << 1 << Catalogue::FirstParameterColumn + 1;
+    }
+    void aRestartKeepsTheColumnLayoutsAfterAnySort()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, section);
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        using namespace Catalogue;
+        // Hidden, width and visual place of every common column of both tables.
+        const auto layout = [](const MainWindowParts &parts) {
+            QStringList sections;
+            for (const HeaderView_Master *header : {parts.masterHeader, parts.paramsHeader}) {
+                for (int column = 0; column < FirstParameterColumn; ++column)
+                    sections << QStringLiteral("%1:%2 %3 %4 %5")
+                                    .arg(header->objectName())
+                                    .arg(column)
+                                    .arg(header->isSectionHidden(column))
+                                    .arg(header->sectionSize(column))
+                                    .arg(header->visualIndex(column));
+            }
+            return sections;
+        };
+        QStringList before;
+        {
+            MainWindow window;
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const MainWindowParts parts(window);
+            ScriptedPrompts prompts;
+            prompts.expectDialog([](QDialog &dialog) {
+                for (QCheckBox *box : dialog.findChildren<QCheckBox *>()) {
+                    const int column = box->property("Column").toInt();
+                    if (column == DescriptionColumn || column == ProviderColumn || column == NoteColumn)
+                        box->setChecked(false);
+                }
+                dialog.accept();
+                return dialog.result();
+            });
+            action(window, "actionHide_show_columns_elements")->trigger();
+            VERIFY_PROMPTS(prompts);
+            parts.masterHeader->resizeSection(MarkingColumn, 133);
+            parts.masterHeader->moveSection(parts.masterHeader->visualIndex(QuantityColumn),
+                                            parts.masterHeader->visualIndex(NameColumn));
+            parts.paramsHeader->resizeSection(PackageColumn, 121);
+
+            if (tab >= 0) {
+                auto *tabs = child<QTabWidget>(window, "tabWidget");
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+                HeaderView_Master *header = tab == 0 ? parts.masterHeader : parts.paramsHeader;
+                QVERIFY(header->isVisible() && section < header->count());
+                const QPoint title(
+                    header->sectionViewportPosition(section) + header->sectionSize(section) / 2, 5);
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+                QCOMPARE(header->sortIndicatorSection(), section);
+            }
+            before = layout(parts);
+        }
+
+        GlobalSettings::clear();
+        MainWindow again;
+        const QStringList after = layout(MainWindowParts(again));
+        QCOMPARE(after, before);
     }
 };
 

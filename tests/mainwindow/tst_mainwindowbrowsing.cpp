@@ -14,12 +14,15 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 
@@ -262,6 +265,48 @@ private slots:
                                   (put->isEnabled() ? QStringLiteral("P") : QString());
             QCOMPARE(state.endsWith(QLatin1Char(':')) ? state + QLatin1Char('-') : state, expected.at(i));
         }
+    }
+
+    // With "Capacitance < 1 uF" the 100 nF capacitor is the one row shown;
+    // made 4700 nF in its cell, it leaves the table, and the counts and the
+    // actions follow: the count once went on counting it.
+    void anEditThatFiltersTheRowOutUpdatesTheCounts()
+    {
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const MainWindowParts parts(window);
+        QCOMPARE(MainWindowParts::currentId(parts.categories), catalogue.catCapacitors);
+        auto *tabs = child<QTabWidget>(window, "tabWidget");
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+
+        auto *capacitance = parts.paramsHeader->findChildren<FilterEdit *>().value(0);
+        QVERIFY(capacitance);
+        QWidget *editor = capacitance->parentWidget();
+        editor->findChild<QComboBox *>(QStringLiteral("comboOper"))->setCurrentIndex(4); // "<"
+        auto *units = editor->findChild<QComboBox *>(QStringLiteral("comboUnits"));
+        units->setCurrentIndex(units->findText(QStringLiteral("uF")));
+        QTest::keyClicks(capacitance, QStringLiteral("1"));
+        QTest::keyClick(capacitance, Qt::Key_Return);
+        QCOMPARE(parts.listedIds(), QList<int>({catalogue.elements[2]}));
+        QCOMPARE(parts.statusBar->shownText(), QStringLiteral("Shown elements:  1\t"));
+
+        const QRect cell = parts.params->visualRect(parts.proxy->index(0, FirstParameterColumn));
+        QTest::mouseClick(parts.params->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(parts.statusBar->selectedText(), QStringLiteral("Elements selected:  1\t"));
+        QTest::mouseDClick(parts.params->viewport(), Qt::LeftButton, {}, cell.center());
+        auto *field = parts.params->viewport()->findChild<QDoubleSpinBox *>();
+        QVERIFY(field);
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("4700"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(parts.proxy->rowCount(), 0);
+        QCOMPARE(parts.statusBar->shownText(), QStringLiteral("Shown elements:  0\t"));
+        QCOMPARE(parts.statusBar->selectedText(), QStringLiteral("Elements selected:  0\t"));
+        for (const char *name : {"actionEdit_element", "actionClone", "actionTake", "actionPut"})
+            QVERIFY2(!action(window, name)->isEnabled(), name);
     }
 
     void currentRowMovesBothTreesAndTheOtherTable()
