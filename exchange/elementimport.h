@@ -54,10 +54,11 @@ public:
     // the column holding it, -1 when none (entry None is ignored).
     ElementImport(const QAbstractItemModel *cells, const QVector<int> &columnOfField);
 
-    // Imports rows (ascending sheet rows; each inserted in that order). False
-    // when the import cannot go on at all (the roots or a look-up table could
-    // not be read): error() and statement() then tell why, and the caller
-    // rolls back.
+    // Imports rows (ascending sheet rows; each inserted in that order). A row
+    // or a name whose content the catalogue refuses is left out and counted.
+    // False when the import cannot go on at all (the roots or a look-up table
+    // could not be read, the catalogue cannot be written): error() and
+    // statement() then tell why, and the caller rolls back.
     bool run(const QList<int> &rows);
 
     const Outcome &outcome() const { return m_outcome; }
