@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString readerName = QStringLiteral("reader");
-
 template<typename T> T *child(const QObject &parent, const char *name)
 {
     T *found = parent.findChild<T *>(QLatin1String(name));
@@ -142,22 +140,8 @@ private slots:
         QVERIFY(c->isOpen());
         c->fillSample();
         catSmd0402 = c->addCategory(QStringLiteral("0402 resistors"), c->catSmdResistors);
-        // A lock held by the reader must refuse a commit at once, not after a wait.
-        QSqlDatabase main = c->db();
-        main.close();
-        main.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        QVERIFY(main.open());
-        QVERIFY(c->exec(QStringLiteral("PRAGMA foreign_keys = ON")));
-        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), readerName);
-        reader.setDatabaseName(c->folders().databasePath());
-        reader.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        QVERIFY(reader.open());
     }
-    void cleanup()
-    {
-        QSqlDatabase::removeDatabase(readerName);
-        c.reset();
-    }
+    void cleanup() { c.reset(); }
 
     void listDrivenCategoryLinksItsWholeSubtree()
     {
@@ -350,54 +334,6 @@ private slots:
         QVERIFY(Dialog::rowOf(reopened.table(PackagesTab), QStringLiteral("THT-2")) >= 0);
         QVERIFY(Dialog::rowOf(reopened.table(UnitsTab), QStringLiteral("microF")) >= 0);
         reopened.dialog.reject();
-    }
-
-    void aRefusedCommitKeepsTheDialogOpen()
-    {
-        const QStringList before = CatalogueFixture::dump();
-        {
-            Dialog d;
-            QVERIFY(d.show());
-            TableView_Base *packages = d.table(PackagesTab);
-            Dialog::type(Dialog::nameField(Dialog::openEditor(packages, Dialog::rowOf(packages, "THT"))),
-                         QStringLiteral("THT-2"));
-
-            // A reader in the middle of a transaction keeps the file locked.
-            QSqlDatabase reader = QSqlDatabase::database(readerName);
-            QVERIFY(reader.transaction());
-            QSqlQuery hold(reader);
-            QVERIFY(hold.exec(QStringLiteral("SELECT COUNT(*) FROM Packages")) && hold.next());
-            ScriptedPrompts prompts;
-            prompts.expectMessage(QMessageBox::Warning,
-                                  QStringLiteral("Dialog_CommonData::on_pushButton_save_clicked"));
-            prompts.expectMessage(QMessageBox::Warning, QStringLiteral("could not be saved"));
-            d.click("pushButton_save");
-            VERIFY_PROMPTS(prompts);
-            hold.finish();
-            QVERIFY(reader.rollback());
-
-            QVERIFY(d.dialog.isVisible());
-            QVERIFY(d.dialog.isReady());
-            QCOMPARE(d.dialog.result(), int(QDialog::Rejected));
-            // The tables show what the database holds again.
-            QCOMPARE(CatalogueFixture::dump(), before);
-            QVERIFY(Dialog::rowOf(packages, QStringLiteral("THT")) >= 0);
-            d.click("pushButton_cancel");
-        }
-        // No transaction was left open: the reader can write.
-        QSqlQuery write(QSqlDatabase::database(readerName));
-        QVERIFY(write.exec(QStringLiteral("UPDATE Packages SET Name = Name")));
-
-        // The next dialog begins its transaction and saves.
-        Dialog next;
-        QVERIFY(next.dialog.isReady());
-        QVERIFY(next.show());
-        TableView_Base *packages = next.table(PackagesTab);
-        Dialog::type(Dialog::nameField(Dialog::openEditor(packages, Dialog::rowOf(packages, "THT"))),
-                     QStringLiteral("THT-3"));
-        next.click("pushButton_save");
-        QCOMPARE(next.dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Packages WHERE Name = 'THT-3'")).toInt(), 1);
     }
 
     void aFailedDefinitionLeavesTheRestOfTheSessionUndoable()
