@@ -233,7 +233,10 @@ bool TableView_Master::deleteSelectedElements()
                                        transaction.lastStatement(), transaction.lastError(), this);
         }
     }
-    // Either way the table shows what the database holds.
+    // A failed deletion changed nothing, so the table already shows what the
+    // file holds; reading it again would only wait once more for a lock.
+    if (!ok)
+        return false;
     m_master->refresh();
     const int rowCount = model()->rowCount();
     if (rowCount > 0)
