@@ -237,4 +237,99 @@ inline void sweep(const Path &path, int *points)
         ++*points;
 }
 
+// Lets the catalogue file grow by at most `slack` pages, as a disk with that
+// much room left would: the write that needs one more fails with
+// SQLITE_FULL, after which SQLite may undo the whole transaction by itself.
+// A negative slack lifts the limit.
+inline bool limitPages(int slack)
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("PRAGMA page_count")) || !query.next())
+        return false;
+    const qint64 pages = query.value(0).toLongLong();
+    query.finish();
+    const qint64 limit = slack < 0 ? qint64(1073741823) : pages + slack;
+    return query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(limit));
+}
+
+// Small pages fill (and split) after a few rows, so that every write path
+// needs new pages part-way through.
+inline void useSmallPages(CatalogueFixture &catalogue)
+{
+    QVERIFY(catalogue.exec(QStringLiteral("PRAGMA page_size = 512")));
+    QVERIFY(catalogue.exec(QStringLiteral("VACUUM")));
+}
+
+// Runs the path clean, then with the file allowed to grow by 0, 1, 2, 4, ...
+// pages until the path stores its change whole. Every run leaves a sound
+// file holding all of the change or nothing of it, with no transaction left
+// open; a run that stored nothing told the user in plain words.
+inline void sweepFullDisk(const Path &path)
+{
+    QStringList before;
+    QStringList clean;
+    int refused = 0;
+    for (int slack = -1;; slack = slack < 2 ? slack + 1 : slack * 2) {
+        const QString when =
+            slack < 0 ? QStringLiteral("clean run") : QStringLiteral("%1 pages left").arg(slack);
+        QVERIFY2(slack < 4096, "the path never stored its change");
+        CatalogueFixture catalogue;
+        QVERIFY(catalogue.isOpen());
+        catalogue.fillSample();
+        useSmallPages(catalogue);
+        if (path.fill)
+            path.fill(catalogue);
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow window;
+        const MainWindowParts parts(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (path.prepare)
+            path.prepare(catalogue, window, parts);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList start = CatalogueFixture::dump();
+        if (slack < 0)
+            before = start;
+        else
+            QVERIFY2(start == before, qPrintable(when + QStringLiteral(": another start")));
+
+        ScriptedPrompts prompts;
+        if (slack >= 0)
+            prompts.tolerateErrors();
+        QVERIFY(limitPages(slack));
+        path.act(catalogue, window, parts, prompts);
+        QCoreApplication::processEvents();
+        QVERIFY(limitPages(-1));
+        if (QTest::currentTestFailed())
+            return;
+
+        const QStringList problems = FaultInjection::soundness();
+        QVERIFY2(problems.isEmpty(),
+                 qPrintable(when + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
+        const QStringList after = CatalogueFixture::dump();
+        checkWindowMatchesFile(parts, when);
+        if (QTest::currentTestFailed())
+            return;
+        if (slack < 0) {
+            VERIFY_PROMPTS(prompts);
+            QVERIFY2(after != before, "the clean run changed nothing");
+            clean = after;
+            continue;
+        }
+        if (after == clean)
+            break;
+        QVERIFY2(after == before, qPrintable(when + QStringLiteral(": part of the change is stored\n") +
+                                             difference(after, clean)));
+        bool told = false;
+        for (const Prompt::Message &message : prompts.unexpectedErrors())
+            told = told || message.text.contains(QStringLiteral("disk that holds the catalogue is full"));
+        QVERIFY2(told, qPrintable(when + QStringLiteral(": the user was not told that the disk is full")));
+        ++refused;
+    }
+    QVERIFY2(refused > 0, "no write of the path needed a new page");
+    qInfo("the change failed whole with 0 to %d pages left", refused - 1);
+}
+
 } // namespace WriteFaults
