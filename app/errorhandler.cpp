@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/prompt.h"
 #include "app/sqlitecodes.h"
+#include "app/sqlitehandle.h"
 #include "app/sqltransaction.h"
 
 #include <QFile>
@@ -31,20 +32,34 @@ void ErrorHandler::showSqlError(const QString &function, const QString &statemen
     SqlTransaction::checkConnection();
 }
 
+QString ErrorHandler::busyMessage()
+{
+    return tr("The catalogue is in use by another program, which keeps it locked, so it could not be read or "
+              "changed just now. Try again when that program has finished.");
+}
+
 QString ErrorHandler::plainMessage(const QSqlError &error)
 {
     if (SqlTransaction::isLostError(error))
         return tr("The change could not be written: an earlier failure has already undone the changes it "
                   "belonged to.");
-    switch (SqliteCode::primary(error)) {
+    // A model that could not read the table's columns reports no SQLite code
+    // of its own; a lock held by another program is the likeliest cause.
+    const int code = SqliteCode::primary(error) != 0 || !SqliteHandle::isLockedByAnother()
+                         ? SqliteCode::primary(error)
+                         : int(SqliteCode::Busy);
+    switch (code) {
     case SqliteCode::Busy:
     case SqliteCode::Locked:
-        return tr(
-            "The catalogue is in use by another program, which keeps it locked, so it could not be read "
-            "or changed just now. Try again when that program has finished.");
+        return busyMessage();
     case SqliteCode::Full:
         return tr("The disk that holds the catalogue is full: the change could not be written and has not "
                   "been made. Make room on the disk, then try again.");
+    case SqliteCode::Corrupt:
+    case SqliteCode::NotADatabase:
+        return tr("The catalogue file is damaged (%1). Close the program and restore the catalogue from a "
+                  "backup.")
+            .arg(error.databaseText());
     case SqliteCode::IoError:
     case SqliteCode::NoMemory:
         return tr("The catalogue could not be written (%1): the change has not been made.")

@@ -28,4 +28,6 @@ public:
     // The failure in plain words when the user can act on it (another program
     // holds the catalogue, the disk is full); empty for any other failure.
     static QString plainMessage(const QSqlError &error);
+    // What the user is told when another program keeps the catalogue locked.
+    static QString busyMessage();
 };

@@ -1,8 +1,8 @@
 #include "app/sqltransaction.h"
 
 #include "app/sqlitecodes.h"
+#include "app/sqlitehandle.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -11,8 +11,7 @@
 #include <vector>
 
 // The driver's own SQLite handle answers whether a transaction is open and
-// lets a hook refuse a commit. The program links the SQLite library that Qt's
-// driver uses; a driver without such a handle falls back to asking by SQL.
+// lets a hook refuse a commit; without one the guard asks by SQL.
 #include <sqlite3.h>
 
 namespace {
@@ -36,20 +35,10 @@ ConnectionState &stateOf(const QSqlDatabase &db)
     return states[db.connectionName()];
 }
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
 // No transaction is open on the connection.
 bool inAutocommit(const QSqlDatabase &db)
 {
-    if (sqlite3 *handle = handleOf(db))
+    if (sqlite3 *handle = SqliteHandle::of(db))
         return sqlite3_get_autocommit(handle) != 0;
     // BEGIN succeeds only outside a transaction, and takes no lock.
     QSqlQuery query(db);
@@ -110,7 +99,7 @@ SqlTransaction::SqlTransaction(const QSqlDatabase &db)
     m_active = true;
     if (outermost) {
         state.lost = false;
-        if (sqlite3 *handle = handleOf(m_db))
+        if (sqlite3 *handle = SqliteHandle::of(m_db))
             sqlite3_commit_hook(handle, refuseStrayCommit, &state);
     }
     state.guards.push_back(this);

@@ -777,6 +777,10 @@ Password:</source>
         <source>The catalogue could not be written (%1): the change has not been made.</source>
         <translation>Каталог не удалось записать (%1): изменение не внесено.</translation>
     </message>
+    <message>
+        <source>The catalogue file is damaged (%1). Close the program and restore the catalogue from a backup.</source>
+        <translation>Файл каталога повреждён (%1). Закройте программу и восстановите каталог из резервной копии.</translation>
+    </message>
 </context>
 <context>
     <name>FilesAndFolders</name>

@@ -966,6 +966,78 @@ private slots:
         WriteFaults::sweepFullDisk(path);
     }
 
+    // The commands a user tries while another program is in the middle of
+    // writing the catalogue, which it then can neither read nor change.
+    void exclusiveLock_data()
+    {
+        QTest::addColumn<Path>("path");
+        QTest::newRow("parameter value in the table")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catSmdResistors, c.elements.at(0));
+                    },
+                    [](CatalogueFixture &, MainWindow &, const Parts &p, ScriptedPrompts &) {
+                        TableView_Master *view = p.params;
+                        const QModelIndex cell =
+                            p.proxy->index(view->currentIndex().row(), FirstParameterColumn);
+                        view->setFocus();
+                        view->setCurrentIndex(cell);
+                        QTest::keyClick(view, Qt::Key_F2);
+                        QWidget *editor = QApplication::focusWidget();
+                        QVERIFY(editor && editor != view);
+                        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(editor, QStringLiteral("47"));
+                        QTest::keyClick(editor, Qt::Key_Return);
+                    }};
+        QTest::newRow("delete elements")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
+                        showElement(p, c.catResistors, c.elements.at(1));
+                        action(w, "actionSelect_all")->trigger();
+                    },
+                    [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectMessage(QMessageBox::Warning, QStringLiteral("Elements will be deleted"),
+                                        QMessageBox::Yes);
+                        action(w, "actionDelete_element")->trigger();
+                    }};
+        QTest::newRow("edit element")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catCapacitors, c.elements.at(2));
+                    },
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectDialog(saveElement(c, 0));
+                        action(w, "actionEdit_element")->trigger();
+                    }};
+        QTest::newRow("import") << Path{
+            {},
+            [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                showElement(p, c.catCapacitors, c.elements.at(2));
+            },
+            [this](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                s.expectFileDialog(workbook());
+                s.expectDialog([](QDialog &dialog) {
+                    dialog.show();
+                    for (ComboBox_Unique *combo : dialog.findChildren<ComboBox_Unique *>())
+                        combo->setCurrentIndex(combo->property("column").toInt() == 0 ? 1 : 0);
+                    auto *table = dialog.findChild<QTableView *>(QStringLiteral("tableView_import"));
+                    table->setFocus();
+                    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+                    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_import")),
+                                      Qt::LeftButton);
+                    if (dialog.result() != QDialog::Accepted && dialog.isVisible())
+                        dialog.reject();
+                    return dialog.result();
+                });
+                action(w, "actionImport")->trigger();
+            }};
+    }
+    void exclusiveLock()
+    {
+        QFETCH(Path, path);
+        WriteFaults::runAgainstALock(path, {}, WriteLock::Exclusive);
+    }
+
     // Save while another program reads the catalogue: the session is not
     // lost. The user hears that the catalogue is busy, every edit stays, and
     // Save goes through once the reader has finished.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/catalogueroles.h"
 #include "mainwindow/mainwindow.h"
 #include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/cataloguefixture.h"
@@ -7,6 +8,7 @@
 #include "tests/support/scriptedprompts.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
@@ -112,10 +114,31 @@ inline void checkWindowMatchesFile(const MainWindowParts &parts, const QString &
              qPrintable(when + QStringLiteral(": element list\n") + difference(shown, stored)));
 }
 
-// Runs the path while another connection holds the write lock: nothing is
-// written, the user hears of it and the window shows the file.
-inline void runAgainstALock(const Path &path, const QStringList &before)
+// Where the common table shows its columns: each one's place, width and
+// visibility (the parameter columns follow the listed category).
+inline QStringList commonColumnsLayout(const MainWindowParts &parts)
 {
+    const QHeaderView *header = parts.common->horizontalHeader();
+    QStringList columns;
+    for (int section = 0; section < Catalogue::FirstParameterColumn; ++section) {
+        columns << QStringLiteral("%1:%2:%3:%4")
+                       .arg(section)
+                       .arg(header->visualIndex(section))
+                       .arg(header->sectionSize(section))
+                       .arg(header->isSectionHidden(section));
+    }
+    return columns;
+}
+
+// Runs the path while another connection holds the write lock (or, with an
+// exclusive lock, keeps the file from being read too): nothing is written
+// (before: the file as the path starts on it; empty: read it first),
+// the user hears in plain words that another program uses the catalogue, and
+// the window shows the file with its column layout as it was.
+inline void runAgainstALock(const Path &path, QStringList before, WriteLock::Kind kind)
+{
+    const QString when =
+        kind == WriteLock::Exclusive ? QStringLiteral("exclusive lock") : QStringLiteral("write lock");
     CatalogueFixture catalogue;
     QVERIFY(catalogue.isOpen());
     catalogue.fillSample();
@@ -129,11 +152,15 @@ inline void runAgainstALock(const Path &path, const QStringList &before)
         path.prepare(catalogue, window, parts);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(CatalogueFixture::dump(), before);
+    if (before.isEmpty())
+        before = CatalogueFixture::dump();
+    else
+        QCOMPARE(CatalogueFixture::dump(), before);
     ScriptedPrompts prompts;
     prompts.tolerateErrors();
+    const QStringList layout = commonColumnsLayout(parts);
     {
-        WriteLock lock(catalogue.folders().databasePath());
+        WriteLock lock(catalogue.folders().databasePath(), QSqlDatabase::database(), kind);
         QVERIFY(lock.isHeld());
         path.act(catalogue, window, parts, prompts);
         QCoreApplication::processEvents();
@@ -142,12 +169,19 @@ inline void runAgainstALock(const Path &path, const QStringList &before)
     }
     const QStringList problems = FaultInjection::soundness();
     QVERIFY2(problems.isEmpty(),
-             qPrintable(QStringLiteral("write lock: ") + problems.join(QStringLiteral("; "))));
+             qPrintable(when + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
     const QStringList after = CatalogueFixture::dump();
     QVERIFY2(after == before,
-             qPrintable(QStringLiteral("write lock: written anyway\n") + difference(after, before)));
-    QVERIFY2(!prompts.unexpectedErrors().isEmpty(), "write lock: the failure was not reported");
-    checkWindowMatchesFile(parts, QStringLiteral("write lock"));
+             qPrintable(when + QStringLiteral(": written anyway\n") + difference(after, before)));
+    QVERIFY2(!prompts.unexpectedErrors().isEmpty(),
+             qPrintable(when + QStringLiteral(": the failure was not reported")));
+    for (const Prompt::Message &message : prompts.unexpectedErrors()) {
+        QVERIFY2(message.text.contains(QStringLiteral("in use by another program")),
+                 qPrintable(when + QStringLiteral(": told ") + message.text));
+    }
+    QVERIFY2(commonColumnsLayout(parts) == layout,
+             qPrintable(when + QStringLiteral(": the columns' layout changed")));
+    checkWindowMatchesFile(parts, when);
     if (path.checkMore)
         path.checkMore(catalogue, parts, false);
 }
@@ -232,7 +266,7 @@ inline void sweep(const Path &path, int *points)
             ++*points;
     }
     qInfo("%d injection points held", writes);
-    runAgainstALock(path, before);
+    runAgainstALock(path, before, WriteLock::Reserved);
     if (!QTest::currentTestFailed())
         ++*points;
 }

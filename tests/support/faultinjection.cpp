@@ -156,7 +156,7 @@ ReadLock::~ReadLock()
     endOtherConnection(m_connection, m_waiting);
 }
 
-WriteLock::WriteLock(const QString &databasePath, const QSqlDatabase &waiting)
+WriteLock::WriteLock(const QString &databasePath, const QSqlDatabase &waiting, Kind kind)
     : m_connection(QStringLiteral("trelvik-write-lock-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     , m_waiting(waiting)
 {
@@ -164,7 +164,8 @@ WriteLock::WriteLock(const QString &databasePath, const QSqlDatabase &waiting)
     if (!db.isOpen())
         return;
     QSqlQuery query(db);
-    m_held = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_held =
+        query.exec(kind == Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
     if (!m_held)
         qWarning("cannot take the write lock: %s", qPrintable(query.lastError().text()));
 }

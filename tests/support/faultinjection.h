@@ -71,7 +71,14 @@ private:
 class WriteLock
 {
 public:
-    explicit WriteLock(const QString &databasePath, const QSqlDatabase &waiting = QSqlDatabase::database());
+    enum Kind {
+        // Others may still read.
+        Reserved,
+        // Nobody else may even read (a program in the middle of writing).
+        Exclusive
+    };
+    explicit WriteLock(const QString &databasePath, const QSqlDatabase &waiting = QSqlDatabase::database(),
+                       Kind kind = Reserved);
     ~WriteLock();
 
     WriteLock(const WriteLock &) = delete;
