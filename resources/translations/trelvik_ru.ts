@@ -1164,6 +1164,14 @@ Do you want to replace it?</source>
         <translation>Не удаётся прочитать «%1»:
 %2</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved: the file &quot;%1&quot; cannot be written. The layout of the windows and the settings changed in this session are lost.</source>
+        <translation>Не удалось сохранить настройки: файл «%1» недоступен для записи. Расположение окон и настройки, изменённые в этом сеансе, потеряны.</translation>
+    </message>
 </context>
 <context>
     <name>MasterModel</name>
