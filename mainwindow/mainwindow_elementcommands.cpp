@@ -167,8 +167,10 @@ void MainWindow::on_actionDelete_element_triggered()
     if (Prompt::warning(this, tr("Warning!"), tr("Elements will be deleted. Continue?"),
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    common->deleteSelectedElements();
-    updateStatusBar();
+    // A refused deletion changed nothing; counting again would only wait
+    // once more for the lock that refused it.
+    if (common->deleteSelectedElements())
+        updateStatusBar();
     initMainMenu();
 }
 
