@@ -377,15 +377,20 @@ void Dialog_CommonData::reject()
 
 void Dialog_CommonData::on_pushButton_save_clicked()
 {
-    if (!isReady())
+    // A session that a failure has undone goes on to the refused commit
+    // below, which says so and starts afresh.
+    const bool lost = m_transaction && m_transaction->isLost();
+    if (!isReady() && !lost)
         return;
     // An open editor's text belongs to what is saved.
-    closeOpenEditors(true);
+    closeOpenEditors(!lost);
     QList<SqlTableModel_Base *> models;
     for (SqlTableModel_Checkable *model : tabModels())
         models << model;
     for (SqlTableModel_Connective *model : linkModels())
         models << model;
+    if (lost)
+        models.clear();
     for (SqlTableModel_Base *model : qAsConst(models)) {
         if (!model->submitAll()) {
             // Nothing is lost yet: the user may correct the entry, or cancel.

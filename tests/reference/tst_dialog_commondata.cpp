@@ -8,6 +8,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -356,6 +357,46 @@ private slots:
         VERIFY_PROMPTS(prompts);
         QVERIFY(d.dialog.isVisible());
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Packages WHERE Name = 'THT-2'")).toInt(), 1);
+        d.click("pushButton_cancel");
+        QCOMPARE(CatalogueFixture::dump(), before);
+    }
+
+    // A full disk makes SQLite undo the whole session. Edits after it are not
+    // written on their own; a Save pressed before the dialog has closed says
+    // the changes are gone and starts a new session on what the file holds.
+    void aSessionUndoneByAFullDiskIsNotSaved()
+    {
+        const QStringList before = CatalogueFixture::dump();
+        Dialog d;
+        QVERIFY(d.show());
+        TableView_Base *packages = d.table(PackagesTab);
+        Dialog::type(Dialog::nameField(Dialog::openEditor(packages, Dialog::rowOf(packages, "THT"))),
+                     QStringLiteral("THT-2"));
+        QVERIFY(c->exec(QStringLiteral("PRAGMA max_page_count = %1")
+                            .arg(c->scalar(QStringLiteral("PRAGMA page_count")).toInt())));
+        ScriptedPrompts prompts;
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("disk that holds the catalogue is full"));
+        // A long name, pasted: it needs pages the file may not grow by.
+        QLineEdit *name = Dialog::nameField(Dialog::openEditor(packages, Dialog::rowOf(packages, "0805")));
+        QApplication::clipboard()->setText(QString(6000, QLatin1Char('x')));
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        VERIFY_PROMPTS(prompts);
+        QVERIFY(c->exec(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("earlier failure"));
+        prompts.expectMessage(QMessageBox::Warning,
+                              QStringLiteral("could not be saved and have been undone"));
+        d.click("pushButton_save");
+        VERIFY_PROMPTS(prompts);
+        QVERIFY(d.dialog.isVisible());
+        QVERIFY(d.dialog.isReady());
+        QCOMPARE(CatalogueFixture::dump(), before);
+        QVERIFY(Dialog::rowOf(packages, QStringLiteral("THT")) >= 0);
+        // The closing that the failure asked for is not needed any more.
+        QCoreApplication::processEvents();
+        QVERIFY(d.dialog.isVisible());
         d.click("pushButton_cancel");
         QCOMPARE(CatalogueFixture::dump(), before);
     }
