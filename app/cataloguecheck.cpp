@@ -20,6 +20,7 @@ enum SqliteCode {
     Corrupt = 11,
     CannotOpen = 14,
     NotADatabase = 26,
+    ReadOnlyDirectory = ReadOnly | (6 << 8),
 };
 
 struct RequiredTable
@@ -50,9 +51,10 @@ const QList<RequiredTable> &requiredTables()
     return tables;
 }
 
+// The primary code; an extended one carries it in its low byte.
 int nativeCode(const QSqlError &error)
 {
-    return error.nativeErrorCode().toInt();
+    return error.nativeErrorCode().toInt() & 0xff;
 }
 
 } // namespace
@@ -87,7 +89,23 @@ QString CatalogueCheck::contentProblem() const
         return problem.isEmpty() ? failure(error) : problem;
     if (problem.isEmpty())
         problem = tablesProblem();
+    if (problem.isEmpty())
+        problem = damageProblem();
     return problem;
+}
+
+QString CatalogueCheck::damageProblem() const
+{
+    // Every page is read once now (a fraction of a second even for a large
+    // catalogue): a damaged one stops the start with one message, instead of
+    // failing the program's reads one after another later.
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next())
+        return failure(query.lastError());
+    const QString verdict = query.value(0).toString();
+    if (verdict == QLatin1String("ok"))
+        return QString();
+    return tr("The catalogue file \"%1\" is damaged: %2.").arg(QDir::toNativeSeparators(m_path), verdict);
 }
 
 QString CatalogueCheck::headerProblem() const
@@ -167,9 +185,18 @@ QString CatalogueCheck::writingProblem() const
     return problem;
 }
 
+QString CatalogueCheck::folderProblem(const QSqlError &error) const
+{
+    return tr("The catalogue \"%1\" cannot be changed: the folder \"%2\" does not let the program create "
+              "its journal file there (%3). Allow changes to the folder, then start again.")
+        .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()),
+             error.databaseText());
+}
+
 QString CatalogueCheck::failure(const QSqlError &error) const
 {
     const QString file = QDir::toNativeSeparators(m_path);
+    const QString folder = QFileInfo(m_path).absolutePath();
     switch (nativeCode(error)) {
     case Busy:
     case Locked:
@@ -182,14 +209,16 @@ QString CatalogueCheck::failure(const QSqlError &error) const
     case Corrupt:
         return tr("The catalogue file \"%1\" is damaged: %2.").arg(file, error.databaseText());
     case ReadOnly:
+        // A folder that refuses the journal makes SQLite call the whole file
+        // read-only (SQLITE_READONLY_DIRECTORY, where the code is extended).
+        if (error.nativeErrorCode().toInt() == ReadOnlyDirectory || !QFileInfo(folder).isWritable())
+            return folderProblem(error);
         return tr("The catalogue \"%1\" cannot be changed: the file is read-only. Allow changes to it, then "
                   "start again.")
             .arg(file);
     case CannotOpen:
     case IoError:
-        return tr("The catalogue \"%1\" cannot be changed: the folder \"%2\" does not let the program create "
-                  "its journal file there (%3). Allow changes to the folder, then start again.")
-            .arg(file, QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()), error.databaseText());
+        return folderProblem(error);
     default:
         return tr("The catalogue \"%1\" cannot be used: %2").arg(file, error.text());
     }

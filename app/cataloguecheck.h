@@ -7,7 +7,8 @@
 class QSqlError;
 
 // Decides, before anything is written, whether the file opened as the
-// catalogue is one this program can work on: an SQLite database, complete,
+// catalogue is one this program can work on: an SQLite database, complete and
+// undamaged,
 // holding the tables of the current form or of an older form the upgrade
 // knows, writable in place and not held by another program. It reads only;
 // its one write test is rolled back before it reaches the file.
@@ -27,9 +28,11 @@ private:
     QString contentProblem() const;
     QString headerProblem() const;
     QString tablesProblem() const;
+    QString damageProblem() const;
     QString writingProblem() const;
     // The message for a statement that failed on the file.
     QString failure(const QSqlError &error) const;
+    QString folderProblem(const QSqlError &error) const;
 
     QSqlDatabase m_db;
     QString m_path;

@@ -2,6 +2,9 @@
 
 #include "app/clock.h"
 #include "app/prompt.h"
+#include "app/sqlitecodes.h"
+#include "app/sqlitehandle.h"
+#include "app/sqltransaction.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -17,11 +20,53 @@ void ErrorHandler::showSqlError(const QString &function, const QString &statemen
                                 QWidget *parent)
 {
     const QString errorText = error.text();
-    const QString message = QStringLiteral("Error in function: ") + function + QLatin1Char('\n')
-                            + QStringLiteral("In query: ") + statement + QLatin1Char('\n') + QStringLiteral("Error: ")
-                            + errorText;
+    QString message = plainMessage(error);
+    if (message.isEmpty()) {
+        message = QStringLiteral("Error in function: ") + function + QLatin1Char('\n') +
+                  QStringLiteral("In query: ") + statement + QLatin1Char('\n') + QStringLiteral("Error: ") +
+                  errorText;
+    }
     Prompt::warning(parent, tr("Error"), message);
     writeLog(function, errorText);
+    // A window whose transaction the failure has undone closes now.
+    SqlTransaction::checkConnection();
+}
+
+QString ErrorHandler::busyMessage()
+{
+    return tr("The catalogue is in use by another program, which keeps it locked, so it could not be read or "
+              "changed just now. Try again when that program has finished.");
+}
+
+QString ErrorHandler::plainMessage(const QSqlError &error)
+{
+    if (SqlTransaction::isLostError(error))
+        return tr("The change could not be written: an earlier failure has already undone the changes it "
+                  "belonged to.");
+    // A model that could not read the table's columns reports no SQLite code
+    // of its own; a lock held by another program is the likeliest cause.
+    const int code = SqliteCode::primary(error) != 0 || !SqliteHandle::isLockedByAnother()
+                         ? SqliteCode::primary(error)
+                         : int(SqliteCode::Busy);
+    switch (code) {
+    case SqliteCode::Busy:
+    case SqliteCode::Locked:
+        return busyMessage();
+    case SqliteCode::Full:
+        return tr("The disk that holds the catalogue is full: the change could not be written and has not "
+                  "been made. Make room on the disk, then try again.");
+    case SqliteCode::Corrupt:
+    case SqliteCode::NotADatabase:
+        return tr("The catalogue file is damaged (%1). Close the program and restore the catalogue from a "
+                  "backup.")
+            .arg(error.databaseText());
+    case SqliteCode::IoError:
+    case SqliteCode::NoMemory:
+        return tr("The catalogue could not be written (%1): the change has not been made.")
+            .arg(error.databaseText());
+    default:
+        return QString();
+    }
 }
 
 void ErrorHandler::writeLog(const QString &function, const QVariant &message)

@@ -243,7 +243,9 @@ bool Dialog_EditElement::writeElement(const QVariant &categoryId)
 
 bool Dialog_EditElement::commit()
 {
-    if (m_transaction->isActive() && m_transaction->commit())
+    // Fails with the reason when the transaction never began or has been
+    // undone by an earlier failure.
+    if (m_transaction->commit())
         return true;
     ErrorHandler::showSqlError(saveFunction, m_transaction->lastStatement(), m_transaction->lastError(),
                                this);

@@ -87,7 +87,19 @@ bool MasterModel::selectByCategories(const QVariantList &categoryIds)
     const QVector<qint64> ids = toIds(categoryIds);
     if (ids.isEmpty())
         return selectNone();
-    loadParameters(ids);
+    // Kept for the rows shown when the new ones cannot be read.
+    const auto parameters = m_parameters;
+    const QStringList parameterNames = m_parameterNames;
+    const QString shown = m_statement;
+    const auto keepShown = [&] {
+        if (m_statement == shown) {
+            m_parameters = parameters;
+            m_parameterNames = parameterNames;
+        }
+        return false;
+    };
+    if (!loadParameters(ids))
+        return keepShown();
 
     QString columns;
     for (const Parameter &parameter : qAsConst(m_parameters))
@@ -98,7 +110,7 @@ bool MasterModel::selectByCategories(const QVariantList &categoryIds)
                        "AND elements.Category_ID ") +
         inClause(ids) + QStringLiteral(" ORDER BY Parameters.Element_ID ASC");
     if (!setQuery(statement))
-        return false;
+        return keepShown();
     updateParamsHeader();
     return true;
 }
@@ -164,21 +176,67 @@ bool MasterModel::setQuery(const QString &statement, const QSqlDatabase &db)
 
 bool MasterModel::setQuery(const QSqlQuery &query)
 {
-    m_statement = query.lastQuery();
+    // Every row is read before the model gives up what it shows, so that a
+    // statement that fails half-way (another program locks the file) leaves
+    // the views as they were.
+    QSqlQuery rows(query);
+    const QString statement = rows.lastQuery();
+    QSqlError error;
+    if (readAll(rows, &error)) {
+        m_statement = statement;
+        install(rows);
+        return true;
+    }
+    if (statement == m_statement) {
+        // Read again after a change: the file holds what is shown, less any
+        // edit that the failed change left in the caches.
+        dropEdits();
+    } else {
+        // The rows of another set: the common columns stay, so the views
+        // keep their header layout. Where not even that can be read, the
+        // rows shown stay with their statement.
+        QSqlQuery empty{QString::fromLatin1(emptyStatement)};
+        QSqlError ignored;
+        if (readAll(empty, &ignored)) {
+            m_statement = statement;
+            install(empty);
+        }
+    }
+    ErrorHandler::showSqlError(QStringLiteral("MasterModel::setQuery"), statement, error);
+    return false;
+}
+
+bool MasterModel::readAll(QSqlQuery &query, QSqlError *error)
+{
+    if (query.isActive() && !query.lastError().isValid()) {
+        // Fills the query's cache with every row.
+        if (!query.isForwardOnly())
+            query.last();
+        if (!query.lastError().isValid())
+            return true;
+    }
+    *error = query.lastError();
+    return false;
+}
+
+void MasterModel::install(const QSqlQuery &rows)
+{
     // Everything (the rows, the unit table, the location names) is in place
     // before the views and proxies hear of the new content, in one reset.
     beginResetModel();
-    const bool loaded = load(query);
-    QSqlError error;
-    if (!loaded) {
-        error = lastError().isValid() ? lastError() : query.lastError();
-        // The common columns stay, so the views keep their header layout.
-        load(QSqlQuery(QLatin1String(emptyStatement)));
-    }
+    load(rows);
     endResetModel();
-    if (!loaded)
-        ErrorHandler::showSqlError(QStringLiteral("MasterModel::setQuery"), m_statement, error);
-    return loaded;
+}
+
+void MasterModel::dropEdits()
+{
+    if (m_pendingEdits.isEmpty() && m_writtenValues.isEmpty() && m_pendingRow < 0)
+        return;
+    beginResetModel();
+    m_pendingEdits.clear();
+    m_writtenValues.clear();
+    m_pendingRow = -1;
+    endResetModel();
 }
 
 bool MasterModel::load(const QSqlQuery &query)

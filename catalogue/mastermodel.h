@@ -15,6 +15,7 @@
 #include <memory>
 
 class QHeaderView;
+class QSqlError;
 class QSqlRelation;
 class SqlRelation_Lookup;
 class SqlTableModel_Base;
@@ -42,7 +43,10 @@ public:
     // The common columns without rows.
     bool selectNone();
     // Runs an executed query into the model, fetching every row inside one
-    // reset. A failed query is reported and leaves the empty model behind.
+    // reset. A failed query is reported; the model keeps its rows when the
+    // query was its own statement run again, and otherwise shows the common
+    // columns without rows (or, where even those cannot be read, keeps what
+    // it showed). The views' column layout never goes.
     bool setQuery(const QSqlQuery &query);
     bool setQuery(const QString &statement, const QSqlDatabase &db = QSqlDatabase());
     // Empties the model and every table built from its rows.
@@ -160,6 +164,11 @@ private:
     // Loading
     bool loadParameters(const QVector<qint64> &categoryIds);
     bool load(const QSqlQuery &query);
+    // Reads every row of an executed query; false (error set) when it cannot.
+    static bool readAll(QSqlQuery &query, QSqlError *error);
+    void install(const QSqlQuery &rows);
+    // Forgets the cached edits and the pending row, keeping the rows.
+    void dropEdits();
     void clearLoadedState();
     // The names and image marks of the listed locations, read from the tree again.
     void reloadLocationEntries();

@@ -213,15 +213,18 @@ bool TableView_Master::deleteSelectedElements()
     bool ok = true;
     {
         SqlTransaction transaction;
+        const bool began = transaction.isActive();
         QSqlQuery query;
-        ok = transaction.isActive() && query.prepare(QStringLiteral("DELETE FROM [elements] WHERE [ID] = ?"));
+        ok = began && query.prepare(QStringLiteral("DELETE FROM [elements] WHERE [ID] = ?"));
         for (int row : qAsConst(rows)) {
             if (!ok)
                 break;
             query.addBindValue(model()->index(row, 0).data());
             ok = query.exec();
         }
-        if (!transaction.isActive()) {
+        // A statement that failed may also have ended the transaction: its
+        // own error says why.
+        if (!began) {
             ErrorHandler::showSqlError(QStringLiteral("TableView_Master::deleteSelectedElements()"),
                                        transaction.lastStatement(), transaction.lastError(), this);
         } else if (!ok) {
@@ -233,7 +236,10 @@ bool TableView_Master::deleteSelectedElements()
                                        transaction.lastStatement(), transaction.lastError(), this);
         }
     }
-    // Either way the table shows what the database holds.
+    // A failed deletion changed nothing, so the table already shows what the
+    // file holds; reading it again would only wait once more for a lock.
+    if (!ok)
+        return false;
     m_master->refresh();
     const int rowCount = model()->rowCount();
     if (rowCount > 0)

@@ -2,6 +2,7 @@
 
 #include "app/decimaltext.h"
 #include "app/errorhandler.h"
+#include "app/sqlitecodes.h"
 #include "app/sqltransaction.h"
 
 #include <QAbstractItemModel>
@@ -158,6 +159,10 @@ bool ElementImport::resolve(const LookUp &lookUp, const QList<int> &rows)
             if (lookUp.root)
                 insert.addBindValue(lookUp.root);
             if (!insert.exec()) {
+                // Only a name that cannot be stored is left out; a catalogue
+                // that cannot be written ends the whole import.
+                if (!SqliteCode::isOwnFault(insert.lastError()))
+                    return fail(insert);
                 ErrorHandler::writeLog(function, insert.lastError().text());
                 ++m_outcome.unresolvedNames;
                 continue;
@@ -230,21 +235,34 @@ bool ElementImport::run(const QList<int> &rows)
 
         // An element and its parameter row go in together or not at all.
         SqlTransaction guard;
-        bool written = guard.isActive() && element.exec();
-        if (written) {
-            parameters.addBindValue(element.lastInsertId());
-            written = parameters.exec();
+        if (!guard.isActive()) {
+            m_error = guard.lastError();
+            m_statement = guard.lastStatement();
+            return false;
         }
-        if (written)
-            written = guard.commit();
-        if (written) {
+        const QSqlQuery *failed = nullptr;
+        if (!element.exec()) {
+            failed = &element;
+        } else {
+            parameters.addBindValue(element.lastInsertId());
+            if (!parameters.exec())
+                failed = &parameters;
+        }
+        if (!failed && guard.commit()) {
             ++m_outcome.imported;
             continue;
         }
+        const QSqlError error = failed ? failed->lastError() : guard.lastError();
+        const QString statement = failed ? failed->lastQuery() : guard.lastStatement();
         guard.rollback();
-        const QSqlError error = element.lastError().isValid()      ? element.lastError()
-                                : parameters.lastError().isValid() ? parameters.lastError()
-                                                                   : guard.lastError();
+        // A row whose content the catalogue refuses is left out; a catalogue
+        // that cannot be written (a full disk, a lock) ends the whole import,
+        // which its caller then undoes.
+        if (!SqliteCode::isOwnFault(error)) {
+            m_error = error;
+            m_statement = statement;
+            return false;
+        }
         ErrorHandler::writeLog(function,
                                QStringLiteral("Sheet row %1: %2")
                                    .arg(m_cells->headerData(row, Qt::Vertical).toString(), error.text()));

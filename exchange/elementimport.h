@@ -57,10 +57,11 @@ public:
     // a category or location.
     ElementImport(const QAbstractItemModel *cells, const QVector<int> &columnOfField);
 
-    // Imports rows (ascending sheet rows; each inserted in that order). False
-    // when the import cannot go on at all (the roots or a look-up table could
-    // not be read): error() and statement() then tell why, and the caller
-    // rolls back.
+    // Imports rows (ascending sheet rows; each inserted in that order). A row
+    // or a name whose content the catalogue refuses is left out and counted.
+    // False when the import cannot go on at all (the roots or a look-up table
+    // could not be read, the catalogue cannot be written): error() and
+    // statement() then tell why, and the caller rolls back.
     bool run(const QList<int> &rows);
 
     const Outcome &outcome() const { return m_outcome; }

@@ -4,7 +4,9 @@
 // is shown, and afterwards brings the list, the trees, the counts and the
 // actions up to date.
 
+#include "app/errorhandler.h"
 #include "app/prompt.h"
+#include "app/sqlitehandle.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/dialog_editelement.h"
 #include "catalogue/mastermodel.h"
@@ -28,6 +30,17 @@ QVariant entryId(const QTreeWidgetItem *entry)
 }
 
 // The element dialog holds a lot of input; the user may maximize it.
+// While another program writes the catalogue it cannot even be read: the
+// element dialog would open with empty trees and lists, and its Save would
+// take the element for one without a category.
+bool catalogueReadable(QWidget *parent)
+{
+    if (!SqliteHandle::isLockedByAnother())
+        return true;
+    Prompt::warning(parent, ErrorHandler::tr("Error"), ErrorHandler::busyMessage());
+    return false;
+}
+
 bool runElementDialog(QDialog &dialog)
 {
     dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -59,6 +72,8 @@ void MainWindow::on_actionAdd_element_triggered()
         return;
     }
 
+    if (!catalogueReadable(this))
+        return;
     const QVariant previousCategoryId = entryId(category);
     Dialog_EditElement dialog(previousCategoryId.toInt(), entryId(location).toInt(), masterModel, this);
     if (runElementDialog(dialog))
@@ -90,7 +105,7 @@ void MainWindow::on_tableView_elementsParameters_doubleClicked(const QModelIndex
 // Edits or clones the element in the proxy's row.
 void MainWindow::editElement(int row, bool clone)
 {
-    if (row < 0 || row >= proxyModel->rowCount())
+    if (row < 0 || row >= proxyModel->rowCount() || !catalogueReadable(this))
         return;
     const QModelIndex idIndex = proxyModel->index(row, IdColumn);
     const QVariant elementId = idIndex.data(Qt::EditRole);
@@ -152,8 +167,10 @@ void MainWindow::on_actionDelete_element_triggered()
     if (Prompt::warning(this, tr("Warning!"), tr("Elements will be deleted. Continue?"),
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    common->deleteSelectedElements();
-    updateStatusBar();
+    // A refused deletion changed nothing; counting again would only wait
+    // once more for the lock that refused it.
+    if (common->deleteSelectedElements())
+        updateStatusBar();
     initMainMenu();
 }
 

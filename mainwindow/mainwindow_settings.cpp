@@ -1,10 +1,13 @@
 #include "app/globalsettings.h"
+#include "app/prompt.h"
 #include "app/widgetstate.h"
 #include "catalogue/headerview_master.h"
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "viewer/datasheetpreviewwindow.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -49,4 +52,13 @@ void MainWindow::writeSettings()
 
     QSettings settings(configFile, QSettings::IniFormat);
     GlobalSettings::write(settings, window);
+    // The window is going away: without a word the layout and the settings
+    // changed in this run would be lost unnoticed.
+    if (settings.status() != QSettings::NoError) {
+        Prompt::warning(
+            nullptr, tr("Error"),
+            tr("The settings could not be saved: the file \"%1\" cannot be written. The layout of "
+               "the windows and the settings changed in this session are lost.")
+                .arg(QDir::toNativeSeparators(QFileInfo(configFile).absoluteFilePath())));
+    }
 }

@@ -95,9 +95,29 @@ void Dialog_CommonData::restoreSplitterState(const QByteArray &state)
 void Dialog_CommonData::beginTransaction()
 {
     m_transaction = std::make_unique<SqlTransaction>();
-    if (!m_transaction->isActive())
+    if (!m_transaction->isActive()) {
         ErrorHandler::showSqlError(QStringLiteral("Dialog_CommonData::beginTransaction()"),
                                    m_transaction->lastStatement(), m_transaction->lastError(), this);
+        return;
+    }
+    // A failure (a full disk) has undone everything the session changed: it
+    // cannot go on, as later changes would be written outside it. Once the
+    // code that met the failure has returned, the dialog says so and closes.
+    m_transaction->setLostHandler([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // Unless the session has ended meanwhile (Cancel, or a Save
+                // that began a new one).
+                if (!m_transaction || !m_transaction->isLost())
+                    return;
+                Prompt::warning(this, tr("Error saving"),
+                                tr("Because of this failure every change made since the window opened has "
+                                   "been undone. The window closes."));
+                reject();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void Dialog_CommonData::createTabModel(SqlTableModel_Checkable *&model, MySortFilterProxyModel *&proxy,
@@ -358,15 +378,20 @@ void Dialog_CommonData::reject()
 
 void Dialog_CommonData::on_pushButton_save_clicked()
 {
-    if (!isReady())
+    // A session that a failure has undone goes on to the refused commit
+    // below, which says so and starts afresh.
+    const bool lost = m_transaction && m_transaction->isLost();
+    if (!isReady() && !lost)
         return;
     // An open editor's text belongs to what is saved.
-    closeOpenEditors(true);
+    closeOpenEditors(!lost);
     QList<SqlTableModel_Base *> models;
     for (SqlTableModel_Checkable *model : tabModels())
         models << model;
     for (SqlTableModel_Connective *model : linkModels())
         models << model;
+    if (lost)
+        models.clear();
     for (SqlTableModel_Base *model : qAsConst(models)) {
         if (!model->submitAll()) {
             // Nothing is lost yet: the user may correct the entry, or cancel.
@@ -375,6 +400,16 @@ void Dialog_CommonData::on_pushButton_save_clicked()
         }
     }
     if (!m_transaction->commit()) {
+        if (m_transaction->isBusy()) {
+            // Nothing is lost: the transaction stays open, and the commit can
+            // be tried again once the other program lets go of the file.
+            Prompt::warning(
+                this, tr("Catalogue busy"),
+                tr("The catalogue is in use by another program, so the changes could not be saved "
+                   "yet. They are kept: press Save again when that program has finished, or "
+                   "Cancel to undo them."));
+            return;
+        }
         ErrorHandler::showSqlError(saveFunction, m_transaction->lastStatement(), m_transaction->lastError(),
                                    this);
         // The refused commit has undone everything: show what the database

@@ -318,6 +318,18 @@ Password:</source>
         <source>Category to list</source>
         <translation>Категория → список</translation>
     </message>
+    <message>
+        <source>Because of this failure every change made since the window opened has been undone. The window closes.</source>
+        <translation>Из-за этой ошибки все изменения, сделанные с момента открытия окна, отменены. Окно будет закрыто.</translation>
+    </message>
+    <message>
+        <source>Catalogue busy</source>
+        <translation>Каталог занят</translation>
+    </message>
+    <message>
+        <source>The catalogue is in use by another program, so the changes could not be saved yet. They are kept: press Save again when that program has finished, or Cancel to undo them.</source>
+        <translation>Каталог используется другой программой, поэтому изменения пока не удалось сохранить. Они не потеряны: нажмите «Сохранить» ещё раз, когда та программа закончит работу, или «Отмена», чтобы отменить их.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_CreateBackup</name>
@@ -749,6 +761,26 @@ Password:</source>
         <source>Error</source>
         <translation>Ошибка</translation>
     </message>
+    <message>
+        <source>The change could not be written: an earlier failure has already undone the changes it belonged to.</source>
+        <translation>Изменение не удалось записать: предыдущая ошибка уже отменила изменения, частью которых оно было.</translation>
+    </message>
+    <message>
+        <source>The catalogue is in use by another program, which keeps it locked, so it could not be read or changed just now. Try again when that program has finished.</source>
+        <translation>Каталог используется другой программой, которая его заблокировала, поэтому сейчас его не удалось прочитать или изменить. Повторите попытку, когда та программа закончит работу.</translation>
+    </message>
+    <message>
+        <source>The disk that holds the catalogue is full: the change could not be written and has not been made. Make room on the disk, then try again.</source>
+        <translation>Диск, на котором находится каталог, заполнен: изменение не удалось записать, и оно не внесено. Освободите место на диске и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>The catalogue could not be written (%1): the change has not been made.</source>
+        <translation>Каталог не удалось записать (%1): изменение не внесено.</translation>
+    </message>
+    <message>
+        <source>The catalogue file is damaged (%1). Close the program and restore the catalogue from a backup.</source>
+        <translation>Файл каталога повреждён (%1). Закройте программу и восстановите каталог из резервной копии.</translation>
+    </message>
 </context>
 <context>
     <name>FilesAndFolders</name>
@@ -1132,6 +1164,14 @@ Do you want to replace it?</source>
         <translation>Не удаётся прочитать «%1»:
 %2</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved: the file &quot;%1&quot; cannot be written. The layout of the windows and the settings changed in this session are lost.</source>
+        <translation>Не удалось сохранить настройки: файл «%1» недоступен для записи. Расположение окон и настройки, изменённые в этом сеансе, потеряны.</translation>
+    </message>
 </context>
 <context>
     <name>MasterModel</name>
@@ -1257,10 +1297,6 @@ Do you want to replace it?</source>
 </context>
 <context>
     <name>TableView_Parameters</name>
-    <message>
-        <source>Error deleting</source>
-        <translation>Ошибка удаления</translation>
-    </message>
     <message>
         <source>Can&apos;t delete. Parameter used!</source>
         <translation>Удалить нельзя: параметр используется!</translation>

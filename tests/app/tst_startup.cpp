@@ -56,6 +56,23 @@ QByteArray truncatedCatalogue()
     return whole.left(whole.size() / 2);
 }
 
+// A valid catalogue with random bytes written over four of its pages, as a
+// failing disk or a copy gone wrong leaves it.
+QByteArray damagedCatalogue()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("whole.sqlite");
+    CatalogueSchema::createCatalogue(path);
+    QByteArray file = readFile(path);
+    const int pageSize = 4096;
+    QRandomGenerator generator(29);
+    for (int page = 2; page < 6 && (page + 1) * pageSize <= file.size(); ++page) {
+        for (int i = 0; i < pageSize; ++i)
+            file[page * pageSize + i] = char(generator.bounded(256));
+    }
+    return file;
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -101,6 +118,7 @@ private slots:
         QTest::newRow("zero bytes") << QByteArray() << "is empty";
         QTest::newRow("random bytes") << random << "is not an SQLite database";
         QTest::newRow("truncated catalogue") << truncatedCatalogue() << "is incomplete";
+        QTest::newRow("damaged pages") << damagedCatalogue() << "is damaged";
         QTest::newRow("foreign SQLite file")
             << sqliteFile({"CREATE TABLE notes (ID INTEGER PRIMARY KEY, Text TEXT)",
                            "INSERT INTO notes VALUES (1, 'x')"})

@@ -654,8 +654,7 @@ private slots:
         QVERIFY(reader.transaction());
         QSqlQuery hold(reader);
         QVERIFY(hold.exec(QStringLiteral("SELECT COUNT(*) FROM elements")) && hold.next());
-        prompts.expectMessage(QMessageBox::Warning,
-                              QStringLiteral("Dialog_EditElement::on_pushButton_save_clicked"));
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("in use by another program"));
         save(dialog);
         VERIFY_PROMPTS(prompts);
         hold.finish();

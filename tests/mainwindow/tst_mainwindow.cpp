@@ -12,6 +12,7 @@
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
+#include "tests/support/writeprotection.h"
 #include "viewer/datasheetpreviewwindow.h"
 
 #include <QAction>
@@ -261,6 +262,38 @@ private slots:
         MainWindow window;
         VERIFY_PROMPTS(prompts);
         QCOMPARE(child<TreeWidget_Editable>(window, "treeWidget_location")->topLevelItemCount(), 0);
+    }
+
+    // Settings that cannot be written at shutdown are not lost silently.
+    void anUnwritableConfigIsReportedAtShutdown()
+    {
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        const QString config = catalogue.folders().workDir() + QStringLiteral("/config.ini");
+        {
+            QFile file(config);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Tables]\nMinimumQuantity=3\n");
+        }
+        const QByteArray before = [&] {
+            QFile file(config);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        WriteProtection protection(config);
+        if (!protection.isActive())
+            QSKIP("Write protection does not bind here (root without an immutable flag).");
+        ScriptedPrompts prompts;
+        {
+            MainWindow window;
+            GlobalSettings::minimumQuantity = 9;
+            prompts.expectMessage(QMessageBox::Warning, QStringLiteral("settings could not be saved"));
+        }
+        VERIFY_PROMPTS(prompts);
+        QVERIFY2(prompts.messages().constLast().text.contains(QDir::toNativeSeparators(config)),
+                 qPrintable(prompts.messages().constLast().text));
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void shutdownWritesConfigAndSecondStartRestores()

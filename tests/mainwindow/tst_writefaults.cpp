@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -47,6 +48,20 @@ void showElement(const Parts &parts, int categoryId, int elementId)
         }
     }
     QFAIL("the element is not listed");
+}
+
+// Every change of an element row or a "Parameters" row also stores a note
+// of some hundred bytes in a table of its own, on the window's connection.
+void needRoomForEveryChange(CatalogueFixture &catalogue)
+{
+    QVERIFY(catalogue.exec(QStringLiteral("CREATE TABLE Notes (Note BLOB)")));
+    for (const char *table : {"elements", "Parameters"}) {
+        for (const char *event : {"UPDATE", "DELETE"}) {
+            QVERIFY(catalogue.exec(QStringLiteral("CREATE TEMP TRIGGER note_%1_%2 AFTER %2 ON main.%1 BEGIN "
+                                                  "INSERT INTO Notes VALUES (zeroblob(300)); END")
+                                       .arg(QLatin1String(table), QLatin1String(event))));
+        }
+    }
 }
 
 void click(const QDialog &dialog, const char *button)
@@ -300,6 +315,28 @@ book = openpyxl.Workbook()
 sheet = book.active
 for row in [['R 1k', 'Resistors', 'Box'], ['R 2k', 'resistors', 'Box'], ['LED', 'Optics', 'Shelf']]:
     sheet.append(row)
+book.save(sys.argv[1])
+)";
+        QByteArray output;
+        if (!ExchangeTesting::runPython(QString::fromLatin1(script), {path}, &output))
+            qWarning("cannot write the workbook");
+        return path;
+    }
+
+    // A workbook of many rows naming many new categories, locations,
+    // packages and providers.
+    QString bigWorkbook()
+    {
+        const QString path = sheets.filePath(QStringLiteral("many.xlsx"));
+        if (QFileInfo::exists(path))
+            return path;
+        const char *script = R"(
+import sys, openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+for i in range(60):
+    sheet.append(['Part %d' % i, 'Category %d' % (i % 15), 'Place %d' % (i % 15),
+                  'Package %d' % (i % 10), 'Provider %d' % (i % 5)])
 book.save(sys.argv[1])
 )";
         QByteArray output;
@@ -566,15 +603,9 @@ private slots:
                         QCOMPARE(shown, parameterColumnsShown(p));
                     }};
     }
-    void columnPaths()
-    {
-        sweepThisRow();
-    }
+    void columnPaths() { sweepThisRow(); }
 
-    void elementPaths()
-    {
-        sweepThisRow();
-    }
+    void elementPaths() { sweepThisRow(); }
 
     // A backup or an export whose folder refuses the file: the file there
     // before stays as it was, nothing half-written is left, the user is told,
@@ -818,9 +849,260 @@ private slots:
             },
             true};
     }
-    void servicePaths()
+    void servicePaths() { sweepThisRow(); }
+
+    // The write paths that change many rows at once, against a disk that
+    // fills up part-way (see WriteFaults::sweepFullDisk).
+    void fullDisk_data()
     {
-        sweepThisRow();
+        QTest::addColumn<Path>("path");
+        QTest::newRow("import") << Path{
+            {},
+            [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                showElement(p, c.catCapacitors, c.elements.at(2));
+            },
+            [this](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                s.expectFileDialog(bigWorkbook());
+                s.expectDialog([](QDialog &dialog) {
+                    dialog.show();
+                    const int fields[] = {1, 6, 5, 3, 10}; // Name, Category, Location, Package, Provider
+                    for (ComboBox_Unique *combo : dialog.findChildren<ComboBox_Unique *>())
+                        combo->setCurrentIndex(fields[combo->property("column").toInt()]);
+                    auto *table = dialog.findChild<QTableView *>(QStringLiteral("tableView_import"));
+                    table->setFocus();
+                    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+                    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_import")),
+                                      Qt::LeftButton);
+                    if (dialog.result() != QDialog::Accepted && dialog.isVisible())
+                        dialog.reject();
+                    return dialog.result();
+                });
+                action(w, "actionImport")->trigger();
+            }};
+        // After a failure the user goes on editing as long as the dialog lets
+        // them, then cancels: nothing of the session may stay.
+        QTest::newRow("reference books: a session over every tab") << Path{
+            {},
+            [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                showElement(p, c.catSmdResistors, c.elements.at(0));
+            },
+            [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                const int capacitors = c.catCapacitors;
+                s.expectDialog([&s, capacitors](QDialog &dialog) {
+                    dialog.show();
+                    QApplication::setActiveWindow(&dialog);
+                    if (!QTest::qWaitForWindowActive(&dialog))
+                        return -1;
+                    const ReferenceSession session{dialog, s};
+                    [&] {
+                        if (!session.rename("tableView_packages", "THT", "THT-2") ||
+                            !session.toggleCategory(capacitors))
+                            return;
+                        // Long names need new pages of their own.
+                        const QString longName(300, QLatin1Char('d'));
+                        session.tab(1);
+                        if (!session.add("tableView_providers", QStringLiteral("Depot ") + longName) ||
+                            !session.add("tableView_providers", QStringLiteral("Store ") + longName))
+                            return;
+                        session.tab(2);
+                        if (!session.add("tableView_parameters", QStringLiteral("Tolerance ") + longName))
+                            return;
+                        session.tab(3);
+                        session.toggle("tableView_params_left", "Voltage");
+                    }();
+                    QCoreApplication::processEvents();
+                    if (!session.fine() && dialog.isVisible()) {
+                        session.tab(0);
+                        session.rename("tableView_packages", "0805", "0805-late");
+                    }
+                    return session.finish();
+                });
+                action(w, "actionReference")->trigger();
+            }};
+        QTest::newRow("add element") << Path{
+            {},
+            [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                showElement(p, c.catCapacitors, c.elements.at(2));
+            },
+            [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                s.expectDialog([&c](QDialog &dialog) {
+                    // A long description needs new pages of its own.
+                    child<QPlainTextEdit>(dialog, "plainTextEdit_description")
+                        ->setPlainText(QString(600, QLatin1Char('d')));
+                    return saveElement(c, c.catSmdResistors)(dialog);
+                });
+                action(w, "actionAdd_element")->trigger();
+            }};
+        // Moving and deleting elements only shrink rows; here every changed
+        // element also stores a note elsewhere, as a change that needs room.
+        QTest::newRow("move elements to a category")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
+                        needRoomForEveryChange(c);
+                        showElement(p, c.catResistors, c.elements.at(1));
+                        action(w, "actionSelect_all")->trigger();
+                    },
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p, ScriptedPrompts &s) {
+                        s.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved to category"),
+                                        QMessageBox::Yes);
+                        emit p.categories->dropped(QVariant(c.catCapacitors));
+                    }};
+        QTest::newRow("delete elements")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
+                        needRoomForEveryChange(c);
+                        showElement(p, c.catResistors, c.elements.at(1));
+                        action(w, "actionSelect_all")->trigger();
+                    },
+                    [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectMessage(QMessageBox::Warning, QStringLiteral("Elements will be deleted"),
+                                        QMessageBox::Yes);
+                        action(w, "actionDelete_element")->trigger();
+                    }};
+    }
+    void fullDisk()
+    {
+        QFETCH(Path, path);
+        WriteFaults::sweepFullDisk(path);
+    }
+
+    // The commands a user tries while another program is in the middle of
+    // writing the catalogue, which it then can neither read nor change.
+    void exclusiveLock_data()
+    {
+        QTest::addColumn<Path>("path");
+        QTest::newRow("parameter value in the table")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catSmdResistors, c.elements.at(0));
+                    },
+                    [](CatalogueFixture &, MainWindow &, const Parts &p, ScriptedPrompts &) {
+                        TableView_Master *view = p.params;
+                        const QModelIndex cell =
+                            p.proxy->index(view->currentIndex().row(), FirstParameterColumn);
+                        view->setFocus();
+                        view->setCurrentIndex(cell);
+                        QTest::keyClick(view, Qt::Key_F2);
+                        QWidget *editor = QApplication::focusWidget();
+                        QVERIFY(editor && editor != view);
+                        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(editor, QStringLiteral("47"));
+                        QTest::keyClick(editor, Qt::Key_Return);
+                    }};
+        QTest::newRow("delete elements")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
+                        showElement(p, c.catResistors, c.elements.at(1));
+                        action(w, "actionSelect_all")->trigger();
+                    },
+                    [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectMessage(QMessageBox::Warning, QStringLiteral("Elements will be deleted"),
+                                        QMessageBox::Yes);
+                        action(w, "actionDelete_element")->trigger();
+                    }};
+        QTest::newRow("edit element")
+            << Path{{},
+                    [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                        showElement(p, c.catCapacitors, c.elements.at(2));
+                    },
+                    [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                        s.expectDialog(saveElement(c, 0));
+                        action(w, "actionEdit_element")->trigger();
+                    }};
+        QTest::newRow("import") << Path{
+            {},
+            [](CatalogueFixture &c, MainWindow &, const Parts &p) {
+                showElement(p, c.catCapacitors, c.elements.at(2));
+            },
+            [this](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                s.expectFileDialog(workbook());
+                s.expectDialog([](QDialog &dialog) {
+                    dialog.show();
+                    for (ComboBox_Unique *combo : dialog.findChildren<ComboBox_Unique *>())
+                        combo->setCurrentIndex(combo->property("column").toInt() == 0 ? 1 : 0);
+                    auto *table = dialog.findChild<QTableView *>(QStringLiteral("tableView_import"));
+                    table->setFocus();
+                    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+                    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_import")),
+                                      Qt::LeftButton);
+                    if (dialog.result() != QDialog::Accepted && dialog.isVisible())
+                        dialog.reject();
+                    return dialog.result();
+                });
+                action(w, "actionImport")->trigger();
+            }};
+    }
+    void exclusiveLock()
+    {
+        QFETCH(Path, path);
+        WriteFaults::runAgainstALock(path, {}, WriteLock::Exclusive);
+    }
+
+    // Save while another program reads the catalogue: the session is not
+    // lost. The user hears that the catalogue is busy, every edit stays, and
+    // Save goes through once the reader has finished.
+    void referenceBooksSaveWaitsForAReader()
+    {
+        CatalogueFixture catalogue;
+        QVERIFY(catalogue.isOpen());
+        catalogue.fillSample();
+        MainWindow window;
+        const Parts parts(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        showElement(parts, catalogue.catSmdResistors, catalogue.elements.at(0));
+        const QStringList before = CatalogueFixture::dump();
+
+        ScriptedPrompts prompts;
+        const int capacitors = catalogue.catCapacitors;
+        const QString path = catalogue.folders().databasePath();
+        bool keptOpen = false;
+        QStringList whileBusy;
+        prompts.expectDialog([&](QDialog &dialog) {
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            if (!QTest::qWaitForWindowActive(&dialog))
+                return -1;
+            const ReferenceSession session{dialog, prompts};
+            if (!session.rename("tableView_packages", "THT", "THT-2") || !session.toggleCategory(capacitors))
+                return -1;
+            session.tab(1);
+            if (!session.add("tableView_providers", "Depot"))
+                return -1;
+            {
+                auto reader = std::make_unique<ReadLock>(path);
+                if (!reader->isHeld())
+                    return -1;
+                prompts.expectMessage(QMessageBox::Warning, QStringLiteral("in use by another program"));
+                QTest::mouseClick(child<QPushButton>(dialog, "pushButton_save"), Qt::LeftButton);
+                keptOpen = dialog.isVisible() && dialog.result() != QDialog::Accepted;
+                reader.reset();
+                whileBusy = CatalogueFixture::dump();
+            }
+            QTest::mouseClick(child<QPushButton>(dialog, "pushButton_save"), Qt::LeftButton);
+            return dialog.result();
+        });
+        action(window, "actionReference")->trigger();
+        VERIFY_PROMPTS(prompts);
+        QVERIFY(keptOpen);
+        // The edits were still pending (seen from inside the session) ...
+        QVERIFY(whileBusy != before);
+        // ... and are now stored, all of them.
+        QVERIFY(FaultInjection::soundness().isEmpty());
+        QCOMPARE(
+            catalogue.scalar(QStringLiteral("SELECT COUNT(*) FROM Packages WHERE Name = 'THT-2'")).toInt(),
+            1);
+        QCOMPARE(
+            catalogue.scalar(QStringLiteral("SELECT COUNT(*) FROM Providers WHERE Name = 'Depot'")).toInt(),
+            1);
+        QCOMPARE(
+            catalogue
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM Category_Packages WHERE Category_ID = ? AND "
+                                       "Package_ID = ?"),
+                        {capacitors, catalogue.pkgTht})
+                .toInt(),
+            1);
+        WriteFaults::checkWindowMatchesFile(parts, QStringLiteral("after the second save"));
     }
 
     void treePathsOfLocations_data()
@@ -859,15 +1141,9 @@ private slots:
                         chooseFromTreeMenu(p.locations, QStringLiteral("Add image"));
                     }};
     }
-    void treePathsOfLocations()
-    {
-        sweepThisRow();
-    }
+    void treePathsOfLocations() { sweepThisRow(); }
 
-    void treePaths()
-    {
-        sweepThisRow();
-    }
+    void treePaths() { sweepThisRow(); }
 };
 
 TRELVIK_TEST_MAIN(TestWriteFaults)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/catalogueroles.h"
 #include "mainwindow/mainwindow.h"
 #include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/cataloguefixture.h"
@@ -7,6 +8,7 @@
 #include "tests/support/scriptedprompts.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
@@ -112,10 +114,31 @@ inline void checkWindowMatchesFile(const MainWindowParts &parts, const QString &
              qPrintable(when + QStringLiteral(": element list\n") + difference(shown, stored)));
 }
 
-// Runs the path while another connection holds the write lock: nothing is
-// written, the user hears of it and the window shows the file.
-inline void runAgainstALock(const Path &path, const QStringList &before)
+// Where the common table shows its columns: each one's place, width and
+// visibility (the parameter columns follow the listed category).
+inline QStringList commonColumnsLayout(const MainWindowParts &parts)
 {
+    const QHeaderView *header = parts.common->horizontalHeader();
+    QStringList columns;
+    for (int section = 0; section < Catalogue::FirstParameterColumn; ++section) {
+        columns << QStringLiteral("%1:%2:%3:%4")
+                       .arg(section)
+                       .arg(header->visualIndex(section))
+                       .arg(header->sectionSize(section))
+                       .arg(header->isSectionHidden(section));
+    }
+    return columns;
+}
+
+// Runs the path while another connection holds the write lock (or, with an
+// exclusive lock, keeps the file from being read too): nothing is written
+// (before: the file as the path starts on it; empty: read it first),
+// the user hears in plain words that another program uses the catalogue, and
+// the window shows the file with its column layout as it was.
+inline void runAgainstALock(const Path &path, QStringList before, WriteLock::Kind kind)
+{
+    const QString when =
+        kind == WriteLock::Exclusive ? QStringLiteral("exclusive lock") : QStringLiteral("write lock");
     CatalogueFixture catalogue;
     QVERIFY(catalogue.isOpen());
     catalogue.fillSample();
@@ -129,11 +152,15 @@ inline void runAgainstALock(const Path &path, const QStringList &before)
         path.prepare(catalogue, window, parts);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(CatalogueFixture::dump(), before);
+    if (before.isEmpty())
+        before = CatalogueFixture::dump();
+    else
+        QCOMPARE(CatalogueFixture::dump(), before);
     ScriptedPrompts prompts;
     prompts.tolerateErrors();
+    const QStringList layout = commonColumnsLayout(parts);
     {
-        WriteLock lock(catalogue.folders().databasePath());
+        WriteLock lock(catalogue.folders().databasePath(), QSqlDatabase::database(), kind);
         QVERIFY(lock.isHeld());
         path.act(catalogue, window, parts, prompts);
         QCoreApplication::processEvents();
@@ -142,12 +169,19 @@ inline void runAgainstALock(const Path &path, const QStringList &before)
     }
     const QStringList problems = FaultInjection::soundness();
     QVERIFY2(problems.isEmpty(),
-             qPrintable(QStringLiteral("write lock: ") + problems.join(QStringLiteral("; "))));
+             qPrintable(when + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
     const QStringList after = CatalogueFixture::dump();
     QVERIFY2(after == before,
-             qPrintable(QStringLiteral("write lock: written anyway\n") + difference(after, before)));
-    QVERIFY2(!prompts.unexpectedErrors().isEmpty(), "write lock: the failure was not reported");
-    checkWindowMatchesFile(parts, QStringLiteral("write lock"));
+             qPrintable(when + QStringLiteral(": written anyway\n") + difference(after, before)));
+    QVERIFY2(!prompts.unexpectedErrors().isEmpty(),
+             qPrintable(when + QStringLiteral(": the failure was not reported")));
+    for (const Prompt::Message &message : prompts.unexpectedErrors()) {
+        QVERIFY2(message.text.contains(QStringLiteral("in use by another program")),
+                 qPrintable(when + QStringLiteral(": told ") + message.text));
+    }
+    QVERIFY2(commonColumnsLayout(parts) == layout,
+             qPrintable(when + QStringLiteral(": the columns' layout changed")));
+    checkWindowMatchesFile(parts, when);
     if (path.checkMore)
         path.checkMore(catalogue, parts, false);
 }
@@ -232,9 +266,104 @@ inline void sweep(const Path &path, int *points)
             ++*points;
     }
     qInfo("%d injection points held", writes);
-    runAgainstALock(path, before);
+    runAgainstALock(path, before, WriteLock::Reserved);
     if (!QTest::currentTestFailed())
         ++*points;
+}
+
+// Lets the catalogue file grow by at most `slack` pages, as a disk with that
+// much room left would: the write that needs one more fails with
+// SQLITE_FULL, after which SQLite may undo the whole transaction by itself.
+// A negative slack lifts the limit.
+inline bool limitPages(int slack)
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("PRAGMA page_count")) || !query.next())
+        return false;
+    const qint64 pages = query.value(0).toLongLong();
+    query.finish();
+    const qint64 limit = slack < 0 ? qint64(1073741823) : pages + slack;
+    return query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(limit));
+}
+
+// Small pages fill (and split) after a few rows, so that every write path
+// needs new pages part-way through.
+inline void useSmallPages(CatalogueFixture &catalogue)
+{
+    QVERIFY(catalogue.exec(QStringLiteral("PRAGMA page_size = 512")));
+    QVERIFY(catalogue.exec(QStringLiteral("VACUUM")));
+}
+
+// Runs the path clean, then with the file allowed to grow by 0, 1, 2, 4, ...
+// pages until the path stores its change whole. Every run leaves a sound
+// file holding all of the change or nothing of it, with no transaction left
+// open; a run that stored nothing told the user in plain words.
+inline void sweepFullDisk(const Path &path)
+{
+    QStringList before;
+    QStringList clean;
+    int refused = 0;
+    for (int slack = -1;; slack = slack < 2 ? slack + 1 : slack * 2) {
+        const QString when =
+            slack < 0 ? QStringLiteral("clean run") : QStringLiteral("%1 pages left").arg(slack);
+        QVERIFY2(slack < 4096, "the path never stored its change");
+        CatalogueFixture catalogue;
+        QVERIFY(catalogue.isOpen());
+        catalogue.fillSample();
+        useSmallPages(catalogue);
+        if (path.fill)
+            path.fill(catalogue);
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow window;
+        const MainWindowParts parts(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (path.prepare)
+            path.prepare(catalogue, window, parts);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList start = CatalogueFixture::dump();
+        if (slack < 0)
+            before = start;
+        else
+            QVERIFY2(start == before, qPrintable(when + QStringLiteral(": another start")));
+
+        ScriptedPrompts prompts;
+        if (slack >= 0)
+            prompts.tolerateErrors();
+        QVERIFY(limitPages(slack));
+        path.act(catalogue, window, parts, prompts);
+        QCoreApplication::processEvents();
+        QVERIFY(limitPages(-1));
+        if (QTest::currentTestFailed())
+            return;
+
+        const QStringList problems = FaultInjection::soundness();
+        QVERIFY2(problems.isEmpty(),
+                 qPrintable(when + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
+        const QStringList after = CatalogueFixture::dump();
+        checkWindowMatchesFile(parts, when);
+        if (QTest::currentTestFailed())
+            return;
+        if (slack < 0) {
+            VERIFY_PROMPTS(prompts);
+            QVERIFY2(after != before, "the clean run changed nothing");
+            clean = after;
+            continue;
+        }
+        if (after == clean)
+            break;
+        QVERIFY2(after == before, qPrintable(when + QStringLiteral(": part of the change is stored\n") +
+                                             difference(after, clean)));
+        bool told = false;
+        for (const Prompt::Message &message : prompts.unexpectedErrors())
+            told = told || message.text.contains(QStringLiteral("disk that holds the catalogue is full"));
+        QVERIFY2(told, qPrintable(when + QStringLiteral(": the user was not told that the disk is full")));
+        ++refused;
+    }
+    QVERIFY2(refused > 0, "no write of the path needed a new page");
+    qInfo("the change failed whole with 0 to %d pages left", refused - 1);
 }
 
 } // namespace WriteFaults

@@ -8,6 +8,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,8 +16,6 @@
 #include <QTabWidget>
 
 namespace {
-
-const QString readerName = QStringLiteral("reader");
 
 template<typename T> T *child(const QObject &parent, const char *name)
 {
@@ -142,22 +141,8 @@ private slots:
         QVERIFY(c->isOpen());
         c->fillSample();
         catSmd0402 = c->addCategory(QStringLiteral("0402 resistors"), c->catSmdResistors);
-        // A lock held by the reader must refuse a commit at once, not after a wait.
-        QSqlDatabase main = c->db();
-        main.close();
-        main.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        QVERIFY(main.open());
-        QVERIFY(c->exec(QStringLiteral("PRAGMA foreign_keys = ON")));
-        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), readerName);
-        reader.setDatabaseName(c->folders().databasePath());
-        reader.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        QVERIFY(reader.open());
     }
-    void cleanup()
-    {
-        QSqlDatabase::removeDatabase(readerName);
-        c.reset();
-    }
+    void cleanup() { c.reset(); }
 
     void listDrivenCategoryLinksItsWholeSubtree()
     {
@@ -352,54 +337,6 @@ private slots:
         reopened.dialog.reject();
     }
 
-    void aRefusedCommitKeepsTheDialogOpen()
-    {
-        const QStringList before = CatalogueFixture::dump();
-        {
-            Dialog d;
-            QVERIFY(d.show());
-            TableView_Base *packages = d.table(PackagesTab);
-            Dialog::type(Dialog::nameField(Dialog::openEditor(packages, Dialog::rowOf(packages, "THT"))),
-                         QStringLiteral("THT-2"));
-
-            // A reader in the middle of a transaction keeps the file locked.
-            QSqlDatabase reader = QSqlDatabase::database(readerName);
-            QVERIFY(reader.transaction());
-            QSqlQuery hold(reader);
-            QVERIFY(hold.exec(QStringLiteral("SELECT COUNT(*) FROM Packages")) && hold.next());
-            ScriptedPrompts prompts;
-            prompts.expectMessage(QMessageBox::Warning,
-                                  QStringLiteral("Dialog_CommonData::on_pushButton_save_clicked"));
-            prompts.expectMessage(QMessageBox::Warning, QStringLiteral("could not be saved"));
-            d.click("pushButton_save");
-            VERIFY_PROMPTS(prompts);
-            hold.finish();
-            QVERIFY(reader.rollback());
-
-            QVERIFY(d.dialog.isVisible());
-            QVERIFY(d.dialog.isReady());
-            QCOMPARE(d.dialog.result(), int(QDialog::Rejected));
-            // The tables show what the database holds again.
-            QCOMPARE(CatalogueFixture::dump(), before);
-            QVERIFY(Dialog::rowOf(packages, QStringLiteral("THT")) >= 0);
-            d.click("pushButton_cancel");
-        }
-        // No transaction was left open: the reader can write.
-        QSqlQuery write(QSqlDatabase::database(readerName));
-        QVERIFY(write.exec(QStringLiteral("UPDATE Packages SET Name = Name")));
-
-        // The next dialog begins its transaction and saves.
-        Dialog next;
-        QVERIFY(next.dialog.isReady());
-        QVERIFY(next.show());
-        TableView_Base *packages = next.table(PackagesTab);
-        Dialog::type(Dialog::nameField(Dialog::openEditor(packages, Dialog::rowOf(packages, "THT"))),
-                     QStringLiteral("THT-3"));
-        next.click("pushButton_save");
-        QCOMPARE(next.dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Packages WHERE Name = 'THT-3'")).toInt(), 1);
-    }
-
     void aFailedDefinitionLeavesTheRestOfTheSessionUndoable()
     {
         QVERIFY(c->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Pointers "
@@ -420,6 +357,46 @@ private slots:
         VERIFY_PROMPTS(prompts);
         QVERIFY(d.dialog.isVisible());
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Packages WHERE Name = 'THT-2'")).toInt(), 1);
+        d.click("pushButton_cancel");
+        QCOMPARE(CatalogueFixture::dump(), before);
+    }
+
+    // A full disk makes SQLite undo the whole session. Edits after it are not
+    // written on their own; a Save pressed before the dialog has closed says
+    // the changes are gone and starts a new session on what the file holds.
+    void aSessionUndoneByAFullDiskIsNotSaved()
+    {
+        const QStringList before = CatalogueFixture::dump();
+        Dialog d;
+        QVERIFY(d.show());
+        TableView_Base *packages = d.table(PackagesTab);
+        Dialog::type(Dialog::nameField(Dialog::openEditor(packages, Dialog::rowOf(packages, "THT"))),
+                     QStringLiteral("THT-2"));
+        QVERIFY(c->exec(QStringLiteral("PRAGMA max_page_count = %1")
+                            .arg(c->scalar(QStringLiteral("PRAGMA page_count")).toInt())));
+        ScriptedPrompts prompts;
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("disk that holds the catalogue is full"));
+        // A long name, pasted: it needs pages the file may not grow by.
+        QLineEdit *name = Dialog::nameField(Dialog::openEditor(packages, Dialog::rowOf(packages, "0805")));
+        QApplication::clipboard()->setText(QString(6000, QLatin1Char('x')));
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        VERIFY_PROMPTS(prompts);
+        QVERIFY(c->exec(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("earlier failure"));
+        prompts.expectMessage(QMessageBox::Warning,
+                              QStringLiteral("could not be saved and have been undone"));
+        d.click("pushButton_save");
+        VERIFY_PROMPTS(prompts);
+        QVERIFY(d.dialog.isVisible());
+        QVERIFY(d.dialog.isReady());
+        QCOMPARE(CatalogueFixture::dump(), before);
+        QVERIFY(Dialog::rowOf(packages, QStringLiteral("THT")) >= 0);
+        // The closing that the failure asked for is not needed any more.
+        QCoreApplication::processEvents();
+        QVERIFY(d.dialog.isVisible());
         d.click("pushButton_cancel");
         QCOMPARE(CatalogueFixture::dump(), before);
     }

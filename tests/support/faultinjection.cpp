@@ -108,26 +108,23 @@ QStringList FaultInjection::soundness(const QSqlDatabase &db)
     return problems;
 }
 
-WriteLock::WriteLock(const QString &databasePath, const QSqlDatabase &waiting)
-    : m_connection(QStringLiteral("trelvik-write-lock-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    , m_waiting(waiting)
+namespace {
+
+// Another connection, with the one under test giving up at once on a lock.
+QSqlDatabase otherConnection(const QString &name, const QString &databasePath, const QSqlDatabase &waiting)
 {
-    if (sqlite3 *handle = handleOf(m_waiting))
+    if (sqlite3 *handle = handleOf(waiting))
         sqlite3_busy_timeout(handle, 0);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(databasePath);
-    if (!db.open())
-        return;
-    QSqlQuery query(db);
-    m_held = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!m_held)
-        qWarning("cannot take the write lock: %s", qPrintable(query.lastError().text()));
+    db.open();
+    return db;
 }
 
-WriteLock::~WriteLock()
+void endOtherConnection(const QString &name, const QSqlDatabase &waiting)
 {
     {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        QSqlDatabase db = QSqlDatabase::database(name, false);
         if (db.isOpen()) {
             QSqlQuery query(db);
             query.exec(QStringLiteral("ROLLBACK"));
@@ -135,7 +132,45 @@ WriteLock::~WriteLock()
             db.close();
         }
     }
-    QSqlDatabase::removeDatabase(m_connection);
-    if (sqlite3 *handle = handleOf(m_waiting))
+    QSqlDatabase::removeDatabase(name);
+    if (sqlite3 *handle = handleOf(waiting))
         sqlite3_busy_timeout(handle, 5000);
+}
+
+} // namespace
+
+ReadLock::ReadLock(const QString &databasePath, const QSqlDatabase &waiting)
+    : m_connection(QStringLiteral("trelvik-read-lock-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , m_waiting(waiting)
+{
+    QSqlDatabase db = otherConnection(m_connection, databasePath, m_waiting);
+    QSqlQuery query(db);
+    m_held = query.exec(QStringLiteral("BEGIN")) &&
+             query.exec(QStringLiteral("SELECT COUNT(*) FROM elements")) && query.next();
+    if (!m_held)
+        qWarning("cannot take the read lock: %s", qPrintable(query.lastError().text()));
+}
+
+ReadLock::~ReadLock()
+{
+    endOtherConnection(m_connection, m_waiting);
+}
+
+WriteLock::WriteLock(const QString &databasePath, const QSqlDatabase &waiting, Kind kind)
+    : m_connection(QStringLiteral("trelvik-write-lock-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , m_waiting(waiting)
+{
+    QSqlDatabase db = otherConnection(m_connection, databasePath, m_waiting);
+    if (!db.isOpen())
+        return;
+    QSqlQuery query(db);
+    m_held =
+        query.exec(kind == Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
+    if (!m_held)
+        qWarning("cannot take the write lock: %s", qPrintable(query.lastError().text()));
+}
+
+WriteLock::~WriteLock()
+{
+    endOtherConnection(m_connection, m_waiting);
 }

@@ -43,6 +43,27 @@ private:
     bool m_fired = false;
 };
 
+// A second connection to the same file in the middle of a read (an open
+// transaction that has read a table), as another program reading the
+// catalogue would be: nobody can commit a change to the file meanwhile. The
+// connection under test is told to give up at once instead of waiting.
+class ReadLock
+{
+public:
+    explicit ReadLock(const QString &databasePath, const QSqlDatabase &waiting = QSqlDatabase::database());
+    ~ReadLock();
+
+    ReadLock(const ReadLock &) = delete;
+    ReadLock &operator=(const ReadLock &) = delete;
+
+    bool isHeld() const { return m_held; }
+
+private:
+    QString m_connection;
+    QSqlDatabase m_waiting;
+    bool m_held = false;
+};
+
 // A second connection to the same file that holds the write lock (an open
 // IMMEDIATE transaction) for its lifetime, as another program instance
 // would. The connection under test is told to give up at once instead of
@@ -50,7 +71,14 @@ private:
 class WriteLock
 {
 public:
-    explicit WriteLock(const QString &databasePath, const QSqlDatabase &waiting = QSqlDatabase::database());
+    enum Kind {
+        // Others may still read.
+        Reserved,
+        // Nobody else may even read (a program in the middle of writing).
+        Exclusive
+    };
+    explicit WriteLock(const QString &databasePath, const QSqlDatabase &waiting = QSqlDatabase::database(),
+                       Kind kind = Reserved);
     ~WriteLock();
 
     WriteLock(const WriteLock &) = delete;
