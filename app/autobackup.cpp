@@ -4,6 +4,7 @@
 #include "app/clock.h"
 #include "app/errorhandler.h"
 #include "app/globalsettings.h"
+#include "app/pendingfiles.h"
 #include "app/prompt.h"
 #include "app/startup.h"
 #include "app/zipfilewriter.h"
@@ -16,9 +17,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -58,26 +56,6 @@ bool takeSnapshot(const QString &source, const QString &target, QString *reason)
     return ok;
 }
 
-std::filesystem::path nativePath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-// Puts the finished archive in place in one step, replacing an archive of the
-// same name; QFile::rename refuses to replace.
-bool replaceFile(const QString &from, const QString &to, QString *reason)
-{
-    std::error_code error;
-    std::filesystem::rename(nativePath(from), nativePath(to), error);
-    if (error)
-        *reason = QString::fromLocal8Bit(error.message().c_str());
-    return !error;
-}
-
 // Removes the files of one backup on every way out of it.
 class ScratchFiles
 {
@@ -88,6 +66,8 @@ public:
     ~ScratchFiles()
     {
         QFile::remove(snapshot());
+        // Left by a snapshot that failed half-way, for example on a full disk.
+        QFile::remove(snapshot() + QStringLiteral("-journal"));
         QFile::remove(archive());
     }
     QString snapshot() const { return m_base + QStringLiteral(".sqlite"); }
@@ -118,10 +98,12 @@ bool AutoBackup::checkBackup()
     if (!QDir(folder).exists())
         QDir().mkdir(folder);
     {
-        // Not held: another backup into this folder is running, and its files are its own.
+        // Held: another backup into this folder is running, and its files are
+        // its own. A lock that cannot even be made (a full disk, which the
+        // leftovers may be filling) is held by nobody.
         QLockFile lock(folder + QLatin1Char('/') + lockName);
         lock.setStaleLockTime(0);
-        if (lock.tryLock(0))
+        if (lock.tryLock(0) || lock.error() != QLockFile::LockFailedError)
             removeLeftovers(folder);
     }
     if (!m_backupName.isEmpty() || isDue(folder))
@@ -189,7 +171,7 @@ bool AutoBackup::createBackup(const QString &folder)
     snapshot.close();
     // Renamed into place only when complete: a failure leaves no partial
     // archive and keeps any old one.
-    if (!replaceFile(scratch.archive(), path, &reason))
+    if (!PendingFiles::replaceFile(scratch.archive(), path, &reason))
         return fail(path + QStringLiteral(": ") + reason);
     qDebug() << "Backup created successfully";
     return true;
