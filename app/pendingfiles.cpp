@@ -64,7 +64,8 @@ const char *recordName(PendingFiles::Record record)
     return "";
 }
 
-// Whether the catalogue names the file; false in *decided when it cannot say.
+// Whether the catalogue names the file; false in *decided when it cannot say
+// now. A record this program does not know keeps its file.
 bool isRecorded(const QSqlDatabase &db, const QString &record, const QString &name, bool *decided)
 {
     QString statement;
@@ -75,12 +76,16 @@ bool isRecorded(const QSqlDatabase &db, const QString &record, const QString &na
         statement = QStringLiteral("SELECT 1 FROM [elements] WHERE [Preview] = ? LIMIT 1");
     else if (record == QLatin1String(recordName(PendingFiles::Record::LocationImage)))
         statement = QStringLiteral("SELECT 1 FROM [Location] WHERE [Image] = ? LIMIT 1");
-    QSqlQuery query(db);
-    *decided = !statement.isEmpty() && query.prepare(statement);
-    if (!*decided)
+    if (statement.isEmpty()) {
+        *decided = true;
         return true;
-    query.addBindValue(name);
-    *decided = query.exec();
+    }
+    QSqlQuery query(db);
+    *decided = query.prepare(statement);
+    if (*decided) {
+        query.addBindValue(name);
+        *decided = query.exec();
+    }
     return !*decided || query.next();
 }
 
@@ -91,10 +96,9 @@ bool removeListedLeftovers(const QSqlDatabase &db, const QString &listPath)
     QFile list(listPath);
     if (!list.open(QIODevice::ReadOnly))
         return false;
-    QList<QByteArray> lines = list.readAll().split('\n');
+    // A line the stop cut short is no JSON object, and says nothing.
+    const QList<QByteArray> lines = list.readAll().split('\n');
     list.close();
-    // Only whole lines count: the last may have been cut by the stop.
-    lines.removeLast();
     bool complete = true;
     for (const QByteArray &line : qAsConst(lines)) {
         const QJsonObject entry = QJsonDocument::fromJson(line).object();
