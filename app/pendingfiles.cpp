@@ -27,6 +27,9 @@ const QString scratchPrefix = QStringLiteral("~trelvik-scratch-");
 // that stopped in the middle of the change.
 const QString journalPrefix = QStringLiteral("~trelvik-files-");
 const QString listSuffix = QStringLiteral(".list");
+// Far more than the journal of any change: one line per file of it. A larger
+// file there is not the program's, and is not read.
+constexpr qint64 maxJournalSize = 16 * 1024 * 1024;
 const QString lockSuffix = QStringLiteral(".lock");
 
 const QString scratchKey = QStringLiteral("scratch");
@@ -94,7 +97,7 @@ bool isRecorded(const QSqlDatabase &db, const QString &record, const QString &na
 bool removeListedLeftovers(const QSqlDatabase &db, const QString &listPath)
 {
     QFile list(listPath);
-    if (!list.open(QIODevice::ReadOnly))
+    if (list.size() > maxJournalSize || !list.open(QIODevice::ReadOnly))
         return false;
     // A line the stop cut short is no JSON object, and says nothing.
     const QList<QByteArray> lines = list.readAll().split('\n');
