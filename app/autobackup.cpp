@@ -87,6 +87,53 @@ void removeLeftovers(const QString &folder)
     }
 }
 
+// Writes the archive to path through scratch files in the folder, under the
+// folder's backup lock. On failure nothing of it is left; reason says why.
+bool writeArchive(const QString &folder, const QString &path, QString *reason)
+{
+    QLockFile lock(folder + QLatin1Char('/') + lockName);
+    lock.setStaleLockTime(0); // a stopped program's lock is recognised by its process being gone
+    if (!lock.tryLock(0)) {
+        *reason = lock.error() == QLockFile::LockFailedError
+                      ? QStringLiteral("Another backup into this folder is running.")
+                      : QStringLiteral("The backup folder cannot be written: ") + folder;
+        return false;
+    }
+    // The snapshot lies in the backup folder, which must have room for the
+    // archive anyway, and not in the temporary folder, which may be small.
+    const ScratchFiles scratch(folder);
+    if (!takeSnapshot(databaseFilePath(), scratch.snapshot(), reason)) {
+        *reason = QStringLiteral("Snapshot failed: ") + *reason;
+        return false;
+    }
+    QFile snapshot(scratch.snapshot());
+    if (!snapshot.open(QIODevice::ReadOnly)) {
+        *reason = scratch.snapshot() + QStringLiteral(": ") + snapshot.errorString();
+        return false;
+    }
+    // Unbuffered, so that a failed write (a full disk) is seen where it happens.
+    QFile archive(scratch.archive());
+    if (!archive.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        *reason = scratch.archive() + QStringLiteral(": ") + archive.errorString();
+        return false;
+    }
+    ZipFileWriter zip(&archive);
+    if (!zip.addFile(entryName, &snapshot, QFile::permissions(databaseFilePath()), Clock::now()) ||
+        !zip.close()) {
+        *reason = path + QStringLiteral(": ") + zip.errorString();
+        return false;
+    }
+    archive.close();
+    snapshot.close();
+    // Renamed into place only when complete: a failure leaves no partial
+    // archive and keeps any old one.
+    if (!PendingFiles::replaceFile(scratch.archive(), path, reason)) {
+        *reason = path + QStringLiteral(": ") + *reason;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 AutoBackup::AutoBackup(const QString &backupName, QObject *parent) : QObject(parent), m_backupName(backupName)
@@ -143,36 +190,11 @@ bool AutoBackup::createBackup(const QString &folder)
                                                 : m_backupName;
     const QString path = folder + QDir::separator() + name + QStringLiteral(".zip");
 
-    QLockFile lock(folder + QLatin1Char('/') + lockName);
-    lock.setStaleLockTime(0); // a stopped program's lock is recognised by its process being gone
-    if (!lock.tryLock(0)) {
-        return fail(lock.error() == QLockFile::LockFailedError
-                        ? QStringLiteral("Another backup into this folder is running.")
-                        : QStringLiteral("The backup folder cannot be written: ") + folder);
-    }
-    // The snapshot lies in the backup folder, which must have room for the
-    // archive anyway, and not in the temporary folder, which may be small.
-    const ScratchFiles scratch(folder);
+    // Everything the backup wrote is gone, and its lock released, before a
+    // failure is shown: a program stopped at the message leaves nothing.
     QString reason;
-    if (!takeSnapshot(databaseFilePath(), scratch.snapshot(), &reason))
-        return fail(QStringLiteral("Snapshot failed: ") + reason);
-    QFile snapshot(scratch.snapshot());
-    if (!snapshot.open(QIODevice::ReadOnly))
-        return fail(scratch.snapshot() + QStringLiteral(": ") + snapshot.errorString());
-    // Unbuffered, so that a failed write (a full disk) is seen where it happens.
-    QFile archive(scratch.archive());
-    if (!archive.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return fail(scratch.archive() + QStringLiteral(": ") + archive.errorString());
-    ZipFileWriter zip(&archive);
-    if (!zip.addFile(entryName, &snapshot, QFile::permissions(databaseFilePath()), Clock::now()) ||
-        !zip.close())
-        return fail(path + QStringLiteral(": ") + zip.errorString());
-    archive.close();
-    snapshot.close();
-    // Renamed into place only when complete: a failure leaves no partial
-    // archive and keeps any old one.
-    if (!PendingFiles::replaceFile(scratch.archive(), path, &reason))
-        return fail(path + QStringLiteral(": ") + reason);
+    if (!writeArchive(folder, path, &reason))
+        return fail(reason);
     qDebug() << "Backup created successfully";
     return true;
 }

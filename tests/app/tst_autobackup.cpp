@@ -52,6 +52,23 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// Notes what the backup folder holds while a message is shown.
+class FolderAtMessage : public ScriptedPrompts
+{
+public:
+    explicit FolderAtMessage(const QString &folder) : m_folder(folder) {}
+    QStringList seen;
+
+    QMessageBox::StandardButton message(QWidget *parent, const Prompt::Message &message) override
+    {
+        seen = entries(m_folder);
+        return ScriptedPrompts::message(parent, message);
+    }
+
+private:
+    QString m_folder;
+};
+
 } // namespace
 
 class TestAutoBackup : public QObject
@@ -235,7 +252,8 @@ private slots:
     }
 
     // A backup that runs out of room fails with a message and leaves nothing
-    // of itself behind, the snapshot's journal included.
+    // of itself behind, the snapshot's journal included; all is gone already
+    // while the message is shown, where the program may be stopped.
     void backupWithoutRoomLeavesNothingBehind()
     {
         CatalogueFixture c;
@@ -250,7 +268,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         writeFile(folder + "/old.zip", "older archive", 1);
 
-        ScriptedPrompts prompts;
+        FolderAtMessage prompts(folder);
         prompts.expectMessage(QMessageBox::Warning, "Error creating backup!");
         bool made = true;
         {
@@ -262,6 +280,7 @@ private slots:
         }
         QVERIFY(!made);
         VERIFY_PROMPTS(prompts);
+        QCOMPARE(prompts.seen, QStringList("old.zip"));
         QCOMPARE(entries(folder), QStringList("old.zip"));
         QCOMPARE(readFile(folder + "/old.zip"), QByteArray("older archive"));
     }
