@@ -4,6 +4,7 @@
 #include "app/clock.h"
 #include "app/errorhandler.h"
 #include "app/globalsettings.h"
+#include "app/pendingfiles.h"
 #include "app/prompt.h"
 #include "app/startup.h"
 #include "app/zipfilewriter.h"
@@ -16,9 +17,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -58,26 +56,6 @@ bool takeSnapshot(const QString &source, const QString &target, QString *reason)
     return ok;
 }
 
-std::filesystem::path nativePath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-// Puts the finished archive in place in one step, replacing an archive of the
-// same name; QFile::rename refuses to replace.
-bool replaceFile(const QString &from, const QString &to, QString *reason)
-{
-    std::error_code error;
-    std::filesystem::rename(nativePath(from), nativePath(to), error);
-    if (error)
-        *reason = QString::fromLocal8Bit(error.message().c_str());
-    return !error;
-}
-
 // Removes the files of one backup on every way out of it.
 class ScratchFiles
 {
@@ -88,6 +66,8 @@ public:
     ~ScratchFiles()
     {
         QFile::remove(snapshot());
+        // Left by a snapshot that failed half-way, for example on a full disk.
+        QFile::remove(snapshot() + QStringLiteral("-journal"));
         QFile::remove(archive());
     }
     QString snapshot() const { return m_base + QStringLiteral(".sqlite"); }
@@ -107,6 +87,53 @@ void removeLeftovers(const QString &folder)
     }
 }
 
+// Writes the archive to path through scratch files in the folder, under the
+// folder's backup lock. On failure nothing of it is left; reason says why.
+bool writeArchive(const QString &folder, const QString &path, QString *reason)
+{
+    QLockFile lock(folder + QLatin1Char('/') + lockName);
+    lock.setStaleLockTime(0); // a stopped program's lock is recognised by its process being gone
+    if (!lock.tryLock(0)) {
+        *reason = lock.error() == QLockFile::LockFailedError
+                      ? QStringLiteral("Another backup into this folder is running.")
+                      : QStringLiteral("The backup folder cannot be written: ") + folder;
+        return false;
+    }
+    // The snapshot lies in the backup folder, which must have room for the
+    // archive anyway, and not in the temporary folder, which may be small.
+    const ScratchFiles scratch(folder);
+    if (!takeSnapshot(databaseFilePath(), scratch.snapshot(), reason)) {
+        *reason = QStringLiteral("Snapshot failed: ") + *reason;
+        return false;
+    }
+    QFile snapshot(scratch.snapshot());
+    if (!snapshot.open(QIODevice::ReadOnly)) {
+        *reason = scratch.snapshot() + QStringLiteral(": ") + snapshot.errorString();
+        return false;
+    }
+    // Unbuffered, so that a failed write (a full disk) is seen where it happens.
+    QFile archive(scratch.archive());
+    if (!archive.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        *reason = scratch.archive() + QStringLiteral(": ") + archive.errorString();
+        return false;
+    }
+    ZipFileWriter zip(&archive);
+    if (!zip.addFile(entryName, &snapshot, QFile::permissions(databaseFilePath()), Clock::now()) ||
+        !zip.close()) {
+        *reason = path + QStringLiteral(": ") + zip.errorString();
+        return false;
+    }
+    archive.close();
+    snapshot.close();
+    // Renamed into place only when complete: a failure leaves no partial
+    // archive and keeps any old one.
+    if (!PendingFiles::replaceFile(scratch.archive(), path, reason)) {
+        *reason = path + QStringLiteral(": ") + *reason;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 AutoBackup::AutoBackup(const QString &backupName, QObject *parent) : QObject(parent), m_backupName(backupName)
@@ -118,10 +145,12 @@ bool AutoBackup::checkBackup()
     if (!QDir(folder).exists())
         QDir().mkdir(folder);
     {
-        // Not held: another backup into this folder is running, and its files are its own.
+        // Held: another backup into this folder is running, and its files are
+        // its own. A lock that cannot even be made (a full disk, which the
+        // leftovers may be filling) is held by nobody.
         QLockFile lock(folder + QLatin1Char('/') + lockName);
         lock.setStaleLockTime(0);
-        if (lock.tryLock(0))
+        if (lock.tryLock(0) || lock.error() != QLockFile::LockFailedError)
             removeLeftovers(folder);
     }
     if (!m_backupName.isEmpty() || isDue(folder))
@@ -161,36 +190,11 @@ bool AutoBackup::createBackup(const QString &folder)
                                                 : m_backupName;
     const QString path = folder + QDir::separator() + name + QStringLiteral(".zip");
 
-    QLockFile lock(folder + QLatin1Char('/') + lockName);
-    lock.setStaleLockTime(0); // a stopped program's lock is recognised by its process being gone
-    if (!lock.tryLock(0)) {
-        return fail(lock.error() == QLockFile::LockFailedError
-                        ? QStringLiteral("Another backup into this folder is running.")
-                        : QStringLiteral("The backup folder cannot be written: ") + folder);
-    }
-    // The snapshot lies in the backup folder, which must have room for the
-    // archive anyway, and not in the temporary folder, which may be small.
-    const ScratchFiles scratch(folder);
+    // Everything the backup wrote is gone, and its lock released, before a
+    // failure is shown: a program stopped at the message leaves nothing.
     QString reason;
-    if (!takeSnapshot(databaseFilePath(), scratch.snapshot(), &reason))
-        return fail(QStringLiteral("Snapshot failed: ") + reason);
-    QFile snapshot(scratch.snapshot());
-    if (!snapshot.open(QIODevice::ReadOnly))
-        return fail(scratch.snapshot() + QStringLiteral(": ") + snapshot.errorString());
-    // Unbuffered, so that a failed write (a full disk) is seen where it happens.
-    QFile archive(scratch.archive());
-    if (!archive.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return fail(scratch.archive() + QStringLiteral(": ") + archive.errorString());
-    ZipFileWriter zip(&archive);
-    if (!zip.addFile(entryName, &snapshot, QFile::permissions(databaseFilePath()), Clock::now()) ||
-        !zip.close())
-        return fail(path + QStringLiteral(": ") + zip.errorString());
-    archive.close();
-    snapshot.close();
-    // Renamed into place only when complete: a failure leaves no partial
-    // archive and keeps any old one.
-    if (!replaceFile(scratch.archive(), path, &reason))
-        return fail(path + QStringLiteral(": ") + reason);
+    if (!writeArchive(folder, path, &reason))
+        return fail(reason);
     qDebug() << "Backup created successfully";
     return true;
 }

@@ -144,6 +144,17 @@ bool FilesAndFolders::copySelectedFile()
 
 bool FilesAndFolders::copyPlannedFile(const QString &source, const QString &destination, QWidget *parent)
 {
+    PendingFiles files;
+    if (!stageCopy(files, source, destination, PendingFiles::Record::None, QString(), parent) ||
+        !placeCopies(files, parent))
+        return false;
+    files.keep();
+    return true;
+}
+
+bool FilesAndFolders::stageCopy(PendingFiles &files, const QString &source, const QString &destination,
+                                PendingFiles::Record record, const QString &storedName, QWidget *parent)
+{
     if (destination.isEmpty())
         return true;
     const QFileInfo destinationInfo(destination);
@@ -151,26 +162,31 @@ bool FilesAndFolders::copyPlannedFile(const QString &source, const QString &dest
     // on Windows, or a path through a link, still counts as the same file.
     if (destinationInfo.exists() && QFileInfo(source) == destinationInfo)
         return true;
-
-    QString problem;
-    if (!QDir().mkpath(destinationInfo.absolutePath())) {
-        problem = tr("The folder cannot be created.");
-    } else if (destinationInfo.exists()) {
-        problem = tr("A file of that name exists already and is not replaced.");
-    } else {
-        // QFile::copy never replaces a file, and without a native copy of the
-        // platform it writes a temporary file that is renamed when complete.
-        QFile file(source);
-        if (!file.copy(destination))
-            problem = file.errorString();
-    }
-    if (problem.isEmpty())
+    PendingFiles::Failure failure{source, destination, QString()};
+    if (!QDir().mkpath(destinationInfo.absolutePath()))
+        failure.reason = tr("The folder cannot be created.");
+    else if (files.copy(source, destination, record, storedName, &failure))
         return true;
-    Prompt::warning(parent, tr("Error copy file"),
-                    tr("Cannot copy the file '%1' to '%2'.")
-                            .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(destination)) +
-                        QLatin1Char('\n') + problem);
+    reportCopyFailure(failure, parent);
     return false;
+}
+
+bool FilesAndFolders::placeCopies(PendingFiles &files, QWidget *parent)
+{
+    PendingFiles::Failure failure;
+    if (files.place(&failure))
+        return true;
+    reportCopyFailure(failure, parent);
+    return false;
+}
+
+void FilesAndFolders::reportCopyFailure(const PendingFiles::Failure &failure, QWidget *parent)
+{
+    Prompt::warning(
+        parent, tr("Error copy file"),
+        tr("Cannot copy the file '%1' to '%2'.")
+                .arg(QDir::toNativeSeparators(failure.source), QDir::toNativeSeparators(failure.target)) +
+            QLatin1Char('\n') + failure.reason);
 }
 
 QString FilesAndFolders::fullPath(const QString &storedName, const QString &folderSetting)

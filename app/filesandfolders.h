@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/pendingfiles.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -37,12 +39,20 @@ public:
 
     // Carries out the copy planned by the last selectFile().
     bool copySelectedFile();
-    // Copies source to destination unless they are the same file, creating the
-    // destination's folder when it is missing and never overwriting a file. A
+    // Copies source to destination at once unless they are the same file,
+    // creating the destination's folder when it is missing and never
+    // overwriting a file; the copy has its name only once it is complete. A
     // failure is reported to the user (owned by parent); the caller then stores
     // no name. True when the destination now holds the file (or nothing was to
     // be copied).
     static bool copyPlannedFile(const QString &source, const QString &destination, QWidget *parent);
+    // The same in two steps, for a copy that a record names: stageCopy copies
+    // the file under a scratch name, placeCopies gives the staged copies their
+    // names inside the transaction that writes the record, just before its
+    // commit. Failures are reported as above.
+    static bool stageCopy(PendingFiles &files, const QString &source, const QString &destination,
+                          PendingFiles::Record record, const QString &storedName, QWidget *parent);
+    static bool placeCopies(PendingFiles &files, QWidget *parent);
 
     // The full path of a stored name when that file exists, else an empty text.
     static QString fullPath(const QString &storedName, const QString &folderSetting);
@@ -58,6 +68,7 @@ public:
 private:
     QString planCopy(const QString &file, const QString &folder);
     QString askForNewName(const QString &file, const QString &folder);
+    static void reportCopyFailure(const PendingFiles::Failure &failure, QWidget *parent);
 
     QString m_lastDir;
     QString m_baseFolder;

@@ -3,6 +3,7 @@
 #include "app/apppaths.h"
 #include "app/cataloguecheck.h"
 #include "app/globalsettings.h"
+#include "app/pendingfiles.h"
 #include "app/prompt.h"
 
 #include <QApplication>
@@ -94,6 +95,8 @@ int runApplication(QApplication &app, const MainWindowFactory &makeMainWindow)
         return failedStartExitCode;
     }
     createDataFolders();
+    // Before anything writes: files of a change the last run did not finish.
+    PendingFiles::removeLeftovers(QSqlDatabase::database());
 
     std::unique_ptr<QWidget> window = makeMainWindow();
     window->show();

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QString>
+
 #include <functional>
 #include <memory>
 
 class QApplication;
 class QWidget;
 
-// Start-up: the library path, the translations, the one database connection
-// and the data folders, then the main window and the event loop.
+// Start-up: the library path, the translations, the one database connection,
+// the data folders and the removal of what a stopped run left behind, then
+// the main window and the event loop.
 
 // A start that could not open the catalogue ends with this code.
 constexpr int failedStartExitCode = 1;

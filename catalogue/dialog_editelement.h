@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/pendingfiles.h"
+
 #include <QDialog>
 #include <QMessageBox>
 #include <QModelIndex>
@@ -84,6 +86,8 @@ private:
     {
         QString source;
         QString destination;
+        PendingFiles::Record record;
+        QString storedName;
     };
 
     void init(int row, int categoryId, int locationId);
@@ -109,10 +113,10 @@ private:
     bool confirmCategoryMove(const QVariant &categoryId);
     bool changeCategory(const QVariant &categoryId);
     bool planCopies(QList<Copy> *copies);
-    bool copyFiles(const QList<Copy> &copies, QStringList *created);
+    bool copyFiles(const QList<Copy> &copies, PendingFiles *files);
     bool writeElement(const QVariant &categoryId);
     bool commit();
-    void recoverFromFailedSave(const QStringList &createdFiles);
+    void recoverFromFailedSave();
 
     QString shownPath(const QModelIndex &index) const;
     QVariant elementId() const;

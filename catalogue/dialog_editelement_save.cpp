@@ -1,9 +1,13 @@
 // Saving and cancelling the element dialog, and moving an element to another
 // category. A save runs its steps in an order that lets every failure be
-// undone: the planned copies are checked, the files copied, the database
-// written and the transaction committed; whatever fails, the transaction is
-// rolled back, the files this save created are removed, the elements model
-// is reloaded, and the dialog stays open with the user's input.
+// undone: the planned copies are checked, the files copied under scratch
+// names, the database written, the copies given their names and the
+// transaction committed; whatever fails, the transaction is rolled back, the
+// files this save created are removed, the elements model is reloaded, and
+// the dialog stays open with the user's input. The copies get their names
+// only right before the commit, so the catalogue never names a missing file,
+// and a program stopped during the save leaves nothing that the next start
+// does not remove.
 
 #include "app/errorhandler.h"
 #include "app/filesandfolders.h"
@@ -21,7 +25,6 @@
 #include <QComboBox>
 #include <QDataWidgetMapper>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMetaProperty>
 #include <QSignalBlocker>
@@ -91,17 +94,19 @@ void Dialog_EditElement::on_pushButton_save_clicked()
         return;
 
     const QVariantList form = capturedForm();
-    QStringList createdFiles;
+    PendingFiles files;
     // Only an existing element has parameter values to clear; a clone gets
     // those of its new category from the copy.
-    const bool saved = copyFiles(copies, &createdFiles) &&
+    const bool saved = copyFiles(copies, &files) &&
                        (!moving || m_mode != EditMode || changeCategory(chosenCategory)) &&
-                       writeElement(chosenCategory) && commit();
+                       writeElement(chosenCategory) && FilesAndFolders::placeCopies(files, this) && commit();
     if (!saved) {
-        recoverFromFailedSave(createdFiles);
+        files.discard();
+        recoverFromFailedSave();
         restoreForm(form);
         return;
     }
+    files.keep();
     accept();
 }
 
@@ -168,10 +173,12 @@ bool Dialog_EditElement::planCopies(QList<Copy> *copies)
     QList<Copy> planned;
     for (int row = 0; row < m_datasheetModel->rowCount(); ++row) {
         const QModelIndex index = m_datasheetModel->index(row, 0);
-        planned << Copy{index.data(SourcePathRole).toString(), index.data(DestinationPathRole).toString()};
+        planned << Copy{index.data(SourcePathRole).toString(), index.data(DestinationPathRole).toString(),
+                        PendingFiles::Record::Datasheet, index.data(Qt::DisplayRole).toString()};
     }
     if (!ui->lineEdit_preview->text().isEmpty())
-        planned << Copy{m_previewSourcePath, m_previewDestinationPath};
+        planned << Copy{m_previewSourcePath, m_previewDestinationPath, PendingFiles::Record::Preview,
+                        ui->lineEdit_preview->text()};
 
     const QString title = tr("Error copy file");
     for (const Copy &copy : qAsConst(planned)) {
@@ -202,18 +209,12 @@ bool Dialog_EditElement::planCopies(QList<Copy> *copies)
     return true;
 }
 
-bool Dialog_EditElement::copyFiles(const QList<Copy> &copies, QStringList *created)
+bool Dialog_EditElement::copyFiles(const QList<Copy> &copies, PendingFiles *files)
 {
     for (const Copy &copy : copies) {
-        if (!FilesAndFolders::copyPlannedFile(copy.source, copy.destination, this))
+        if (!FilesAndFolders::stageCopy(*files, copy.source, copy.destination, copy.record, copy.storedName,
+                                        this))
             return false;
-        created->append(copy.destination);
-        if (QFileInfo(copy.destination).size() != QFileInfo(copy.source).size()) {
-            Prompt::warning(
-                this, tr("Error copy file"),
-                tr("The copy '%1' is incomplete.").arg(QDir::toNativeSeparators(copy.destination)));
-            return false;
-        }
     }
     return true;
 }
@@ -252,11 +253,9 @@ bool Dialog_EditElement::commit()
     return false;
 }
 
-void Dialog_EditElement::recoverFromFailedSave(const QStringList &createdFiles)
+void Dialog_EditElement::recoverFromFailedSave()
 {
     m_transaction->rollback();
-    for (const QString &file : createdFiles)
-        QFile::remove(file);
     // The table must show what the database holds, not what the failed save
     // left in the model.
     m_model->revertNewRow();

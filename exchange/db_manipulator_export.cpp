@@ -3,10 +3,12 @@
 
 #include "app/db_manipulator.h"
 #include "app/errorhandler.h"
+#include "app/pendingfiles.h"
 #include "app/prompt.h"
 #include "exchange/xlswriter.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QWidget>
@@ -65,6 +67,32 @@ QVariant quantity(const QVariant &stored)
 QVariant price(const QVariant &stored)
 {
     return stored.isNull() ? QVariant() : QVariant(stored.toDouble());
+}
+
+// Written beside the target under a scratch name and put in its place only
+// when complete: a failure keeps the previous file whole, and a program
+// stopped on the way leaves nothing that the next start does not remove.
+bool writeInPlaceOf(const QString &path, const QByteArray &content, QString *reason)
+{
+    // A link stays a link; the file it leads to gets the workbook.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    PendingFiles files;
+    const QString scratch = files.scratchFor(target, reason);
+    if (scratch.isEmpty())
+        return false;
+    // Unbuffered, so that a failed write (a full disk) is seen where it happens.
+    QFile file(scratch);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
+        file.write(content) != content.size()) {
+        *reason = file.errorString();
+        return false;
+    }
+    file.close();
+    if (!files.replace(scratch, target, reason))
+        return false;
+    files.keep();
+    return true;
 }
 
 } // namespace
@@ -128,12 +156,8 @@ bool DB_Manipulator::exportToXls(const QString &path)
     }
 
     const QByteArray workbook = writer.workbook();
-    // Written beside the target under a temporary name and renamed over it
-    // only when complete: a failure keeps the previous file whole.
-    QSaveFile file(path);
-    if (workbook.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(workbook) != workbook.size() ||
-        !file.commit()) {
-        const QString reason = workbook.isEmpty() ? writer.errorString() : file.errorString();
+    QString reason = workbook.isEmpty() ? writer.errorString() : QString();
+    if (workbook.isEmpty() || !writeInPlaceOf(path, workbook, &reason)) {
         ErrorHandler::writeLog(exportFunction, path + QStringLiteral(": ") + reason);
         Prompt::warning(parentWidget, tr("Export error"),
                         tr("The file %1 could not be written:").arg(path) + QLatin1Char('\n') + reason);

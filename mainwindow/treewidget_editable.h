@@ -7,6 +7,8 @@
 #include <QTreeWidget>
 #include <QVariant>
 
+class PendingFiles;
+
 // The tree of a self-referencing table, "Category" or "Location": loads the
 // rows as entries, finds entries by row ID, lets the user add, rename, move and
 // give an image to entries and writes each change to the table at once, and
@@ -113,12 +115,14 @@ private:
     // The entry a drop at pos moves an entry below; null for the top level.
     QTreeWidgetItem *dropParent(const QPoint &pos) const;
     void startEditing(QTreeWidgetItem *item);
-    void saveEntry(QTreeWidgetItem *item, bool imageChanged);
-    void updateEntry(QTreeWidgetItem *item, bool imageChanged);
+    // copies: an image copied for the entry, named when the entry is stored.
+    void saveCurrentItem(PendingFiles *copies);
+    void saveEntry(QTreeWidgetItem *item, bool imageChanged, PendingFiles *copies = nullptr);
+    void updateEntry(QTreeWidgetItem *item, bool imageChanged, PendingFiles *copies);
     void insertEntry(QTreeWidgetItem *item);
     bool copyParentLinks(int parentId, int categoryId);
     void discardNewEntry(QTreeWidgetItem *item);
-    void setImage(QTreeWidgetItem *item, const QVariant &image);
+    void setImage(QTreeWidgetItem *item, const QVariant &image, PendingFiles *copies = nullptr);
 
     QString m_table;
     // The entry whose in-place editor is open.

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -73,20 +74,25 @@ void TreeWidget_Editable::closeEditor(QWidget *editor, QAbstractItemDelegate::En
 
 void TreeWidget_Editable::saveItem()
 {
-    const bool imageChanged = std::exchange(m_imageChanged, false);
-    if (QTreeWidgetItem *item = currentItem())
-        saveEntry(item, imageChanged);
+    saveCurrentItem(nullptr);
 }
 
-void TreeWidget_Editable::saveEntry(QTreeWidgetItem *item, bool imageChanged)
+void TreeWidget_Editable::saveCurrentItem(PendingFiles *copies)
+{
+    const bool imageChanged = std::exchange(m_imageChanged, false);
+    if (QTreeWidgetItem *item = currentItem())
+        saveEntry(item, imageChanged, copies);
+}
+
+void TreeWidget_Editable::saveEntry(QTreeWidgetItem *item, bool imageChanged, PendingFiles *copies)
 {
     if (item->data(0, IdRole).toInt() != 0)
-        updateEntry(item, imageChanged);
+        updateEntry(item, imageChanged, copies);
     else
         insertEntry(item);
 }
 
-void TreeWidget_Editable::updateEntry(QTreeWidgetItem *item, bool imageChanged)
+void TreeWidget_Editable::updateEntry(QTreeWidgetItem *item, bool imageChanged, PendingFiles *copies)
 {
     const QString name = item->text(0);
     if (name.isEmpty()) {
@@ -95,7 +101,26 @@ void TreeWidget_Editable::updateEntry(QTreeWidgetItem *item, bool imageChanged)
     }
     if (name == m_rememberedName && !imageChanged)
         return;
+    // The entry shows again what the table holds.
+    const auto undo = [&] {
+        item->setText(0, m_rememberedName);
+        if (imageChanged)
+            item->setData(0, ImageRole, m_imageBeforeChange);
+    };
 
+    // A copied image gets its name in the transaction that stores it, right
+    // before the commit: the table never names a missing copy, and a failure
+    // or a stop in between leaves no copy that nothing names.
+    std::unique_ptr<SqlTransaction> transaction;
+    if (copies) {
+        transaction = std::make_unique<SqlTransaction>();
+        if (!transaction->isActive()) {
+            ErrorHandler::showSqlError(saveFunction, transaction->lastStatement(), transaction->lastError(),
+                                       this);
+            undo();
+            return;
+        }
+    }
     QSqlQuery query;
     query.prepare(QStringLiteral("UPDATE [") + m_table +
                   QStringLiteral("] SET [Name] = ?, [Image] = ? WHERE [ID] = ?"));
@@ -104,11 +129,21 @@ void TreeWidget_Editable::updateEntry(QTreeWidgetItem *item, bool imageChanged)
     query.addBindValue(item->data(0, IdRole).toInt());
     if (!query.exec()) {
         ErrorHandler::showSqlError(saveFunction, query, this);
-        // The entry shows again what the table holds.
-        item->setText(0, m_rememberedName);
-        if (imageChanged)
-            item->setData(0, ImageRole, m_imageBeforeChange);
+        undo();
         return;
+    }
+    if (copies) {
+        if (!FilesAndFolders::placeCopies(*copies, this)) {
+            undo();
+            return;
+        }
+        if (!transaction->commit()) {
+            ErrorHandler::showSqlError(saveFunction, transaction->lastStatement(), transaction->lastError(),
+                                       this);
+            undo();
+            return;
+        }
+        copies->keep();
     }
     m_rememberedName = name;
 }
@@ -216,10 +251,13 @@ void TreeWidget_Editable::addImage()
     if (name.isEmpty())
         return;
     GlobalSettings::currentImagesLocationPath = files.lastDir();
-    // A failed copy is reported there; the entry keeps its old image.
-    if (!files.copySelectedFile())
+    // A failed copy is reported there; the entry keeps its old image. The
+    // copy gets its name when the entry is stored, and goes when it is not.
+    PendingFiles copies;
+    if (!FilesAndFolders::stageCopy(copies, files.sourceFile(), files.destinationFile(),
+                                    PendingFiles::Record::LocationImage, name, this))
         return;
-    setImage(item, name);
+    setImage(item, name, &copies);
 }
 
 void TreeWidget_Editable::removeImage()
@@ -233,11 +271,11 @@ void TreeWidget_Editable::removeImage()
         emit imageRemoved();
 }
 
-void TreeWidget_Editable::setImage(QTreeWidgetItem *item, const QVariant &image)
+void TreeWidget_Editable::setImage(QTreeWidgetItem *item, const QVariant &image, PendingFiles *copies)
 {
     m_imageBeforeChange = item->data(0, ImageRole);
     m_rememberedName = item->text(0);
     item->setData(0, ImageRole, image);
     m_imageChanged = true;
-    saveItem();
+    saveCurrentItem(copies);
 }

@@ -504,10 +504,6 @@ Password:</source>
         <source>The file &apos;%1&apos; exists already and is not replaced. Choose the file again.</source>
         <translation>Файл «%1» уже существует и не будет заменён. Выберите файл снова.</translation>
     </message>
-    <message>
-        <source>The copy &apos;%1&apos; is incomplete.</source>
-        <translation>Копия «%1» неполная.</translation>
-    </message>
 </context>
 <context>
     <name>Dialog_HideShow</name>
@@ -823,10 +819,6 @@ Rename file?</source>
     <message>
         <source>The folder cannot be created.</source>
         <translation>Не удаётся создать папку.</translation>
-    </message>
-    <message>
-        <source>A file of that name exists already and is not replaced.</source>
-        <translation>Файл с таким именем уже существует и не будет заменён.</translation>
     </message>
     <message>
         <source>Cannot copy the file &apos;%1&apos; to &apos;%2&apos;.</source>
@@ -1222,6 +1214,21 @@ Do you want to replace it?</source>
     <message>
         <source>The source element has no parameter row.</source>
         <translation>У исходного элемента нет строки параметров.</translation>
+    </message>
+</context>
+<context>
+    <name>PendingFiles</name>
+    <message>
+        <source>The copy is incomplete.</source>
+        <translation>Копия неполная.</translation>
+    </message>
+    <message>
+        <source>The list of files in progress cannot be written beside the catalogue (%1).</source>
+        <translation>Не удаётся записать рядом с каталогом список обрабатываемых файлов (%1).</translation>
+    </message>
+    <message>
+        <source>A file of that name exists already and is not replaced.</source>
+        <translation>Файл с таким именем уже существует и не будет заменён.</translation>
     </message>
 </context>
 <context>

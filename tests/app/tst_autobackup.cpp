@@ -4,6 +4,7 @@
 #include "app/globalsettings.h"
 #include "app/sqltransaction.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 #include "tests/support/writeprotection.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
+#include <memory>
 #include <private/qzipreader_p.h>
 
 namespace {
@@ -49,6 +51,23 @@ QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// Notes what the backup folder holds while a message is shown.
+class FolderAtMessage : public ScriptedPrompts
+{
+public:
+    explicit FolderAtMessage(const QString &folder) : m_folder(folder) {}
+    QStringList seen;
+
+    QMessageBox::StandardButton message(QWidget *parent, const Prompt::Message &message) override
+    {
+        seen = entries(m_folder);
+        return ScriptedPrompts::message(parent, message);
+    }
+
+private:
+    QString m_folder;
+};
 
 } // namespace
 
@@ -186,34 +205,84 @@ private slots:
         QVERIFY2(log.contains(reason), qPrintable(log));
     }
 
-    // A backup stopped half-way (the program killed) leaves its snapshot and
-    // unfinished archive; the next check removes them, due or not.
+    // A backup stopped half-way (the program killed) leaves its snapshot with
+    // its journal and the unfinished archive; the next check removes them,
+    // due or not, and also while the disk they fill is still full, when the
+    // lock of the check itself cannot be written.
     void leftoversOfAStoppedBackupGo_data()
     {
         QTest::addColumn<int>("newestAge");
+        QTest::addColumn<bool>("diskFull");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("no backup due") << 1 << QStringList("old.zip");
-        QTest::newRow("backup due") << 7 << QStringList({"old.zip", automaticName()});
+        QTest::newRow("no backup due") << 1 << false << QStringList("old.zip");
+        QTest::newRow("backup due") << 7 << false << QStringList({"old.zip", automaticName()});
+        // Not even the lock can be written then.
+        QTest::newRow("no backup due, disk full") << 1 << true << QStringList("old.zip");
     }
 
     void leftoversOfAStoppedBackupGo()
     {
         QFETCH(int, newestAge);
+        QFETCH(bool, diskFull);
         QFETCH(QStringList, after);
         CatalogueFixture c;
         const QString folder = backupFolder(c);
         QVERIFY(QDir().mkpath(folder));
         writeFile(folder + "/old.zip", "old", newestAge);
         writeFile(folder + "/~trelvik-backup-0f3a.sqlite", "snapshot", newestAge);
+        writeFile(folder + "/~trelvik-backup-0f3a.sqlite-journal", "journal", newestAge);
         writeFile(folder + "/~trelvik-backup-0f3a.zip.part", "half an archive", newestAge);
-        // The lock of the stopped program: its process is gone.
-        writeFile(folder + "/~trelvik-backup.lock",
-                  "2147483000\ntrelvik\n" + QSysInfo::machineHostName().toUtf8() + "\n", newestAge);
+        // The lock of the stopped program: its process is gone. (A backup
+        // that failed on a full disk has released its lock.)
+        if (!diskFull)
+            writeFile(folder + "/~trelvik-backup.lock",
+                      "2147483000\ntrelvik\n" + QSysInfo::machineHostName().toUtf8() + "\n", newestAge);
 
         ScriptedPrompts prompts;
+        std::unique_ptr<FileSizeLimit> full;
+        if (diskFull) {
+            full = std::make_unique<FileSizeLimit>(0);
+            if (!full->isActive())
+                QSKIP("No file size limit on this platform.");
+        }
         QVERIFY(AutoBackup(QString()).checkBackup());
+        full.reset();
         VERIFY_PROMPTS(prompts);
         QCOMPARE(entries(folder), after);
+    }
+
+    // A backup that runs out of room fails with a message and leaves nothing
+    // of itself behind, the snapshot's journal included; all is gone already
+    // while the message is shown, where the program may be stopped.
+    void backupWithoutRoomLeavesNothingBehind()
+    {
+        CatalogueFixture c;
+        const int category = c.addCategory("C");
+        // More than SQLite's page cache holds, so that the snapshot is written
+        // while it is taken and keeps a journal beside it.
+        QVERIFY(c.exec("INSERT INTO elements (Name, Description, Category_ID) WITH RECURSIVE n(x) AS "
+                       "(SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 12000) "
+                       "SELECT 'e' || x, hex(randomblob(300)), ? FROM n",
+                       {category}));
+        const QString folder = backupFolder(c);
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + "/old.zip", "older archive", 1);
+
+        FolderAtMessage prompts(folder);
+        prompts.expectMessage(QMessageBox::Warning, "Error creating backup!");
+        bool made = true;
+        {
+            // Room for the log and the lock, not for a snapshot of the catalogue.
+            FileSizeLimit full(256 * 1024);
+            if (!full.isActive())
+                QSKIP("No file size limit on this platform.");
+            made = AutoBackup("manual").checkBackup();
+        }
+        QVERIFY(!made);
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(prompts.seen, QStringList("old.zip"));
+        QCOMPARE(entries(folder), QStringList("old.zip"));
+        QCOMPARE(readFile(folder + "/old.zip"), QByteArray("older archive"));
     }
 
     // The snapshot is taken in the backup folder: a temporary folder without

@@ -1,4 +1,5 @@
 #include "app/filesandfolders.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolders.h"
 #include "tests/support/testmain.h"
@@ -224,6 +225,26 @@ private slots:
                                                   folders.path(QStringLiteral("dest/gone.png")), nullptr));
         QVERIFY(!QFileInfo::exists(folders.path(QStringLiteral("dest/gone.png"))));
         VERIFY_PROMPTS(prompts);
+
+        // The disk fills up half-way: no part of the copy is left, under any name.
+        const QString large = folders.path(QStringLiteral("src/large.png"));
+        QFile file(large);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(64 * 1024, 'x')), 64 * 1024);
+        file.close();
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Cannot copy the file"));
+        {
+            FileSizeLimit full(16 * 1024);
+            if (!full.isActive())
+                QSKIP("No file size limit on this platform.");
+            QVERIFY(!FilesAndFolders::copyPlannedFile(large, folders.path(QStringLiteral("dest/large.png")),
+                                                      nullptr));
+        }
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(QDir(folders.path(QStringLiteral("dest"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList(QStringLiteral("a.png")));
+        QCOMPARE(QDir(QFileInfo(folders.databasePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     void fullPathResolvesOnlyExistingFiles_data()

@@ -1,4 +1,5 @@
 #include "app/globalsettings.h"
+#include "app/pendingfiles.h"
 #include "catalogue/dialog_editelement.h"
 #include "catalogue/listview_datasheet.h"
 #include "mainwindow/treewidget_editable.h"
@@ -630,6 +631,41 @@ private slots:
         QCOMPARE(readFile(destination), QByteArray("someone else's"));
         QCOMPARE(readValue(QStringLiteral("SELECT COUNT(*) FROM elements")), count);
         QCOMPARE(child<QLineEdit>(dialog, "lineEdit_name")->text(), QStringLiteral("with datasheet"));
+    }
+
+    // The copy gets its name only inside the transaction, right before the
+    // commit. When the name cannot be given (here another file took it while
+    // the datasheet was copied), nothing is saved: the element never names a
+    // file that is not its copy, and the copy does not stay behind.
+    void aNameTakenDuringTheCopyStopsTheSave()
+    {
+        const QString source = db->folders().path(QStringLiteral("downloads/datasheet.pdf"));
+        writeFile(source, "%PDF-1.4 new");
+        const QString destination = datasheetFolder + QStringLiteral("/datasheet.pdf");
+        const QVariant count = readValue(QStringLiteral("SELECT COUNT(*) FROM elements"));
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
+        dialog.show();
+        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("with datasheet"));
+        prompts.expectFileDialog(source);
+        child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
+        PendingFiles::setCheckpoint([destination](const QString &moment) {
+            if (moment == QLatin1String("copied"))
+                writeFile(destination, "someone else's");
+        });
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Cannot copy the file"));
+        save(dialog);
+        PendingFiles::setCheckpoint({});
+        VERIFY_PROMPTS(prompts);
+
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(readValue(QStringLiteral("SELECT COUNT(*) FROM elements")), count);
+        QCOMPARE(QDir(datasheetFolder).entryList(QDir::Files | QDir::Hidden), QStringList("datasheet.pdf"));
+        QCOMPARE(readFile(destination), QByteArray("someone else's"));
+        QCOMPARE(
+            QDir(db->folders().programDir() + QStringLiteral("/Base")).entryList(QDir::Files | QDir::Hidden),
+            QStringList("store.sqlite"));
     }
 
     void aRefusedCommitUndoesTheSaveAndKeepsTheInput()

@@ -1,16 +1,25 @@
 #include "app/startup.h"
+#include "catalogue/dialog_editelement.h"
+#include "mainwindow/mainwindow.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
+#include <QAction>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QImage>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -89,6 +98,83 @@ QStringList rows(const QString &statement)
         result << values.join(QLatin1Char('|'));
     }
     return result;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Every file below the folder whose name says the program wrote it for a
+// change in flight (scratch files, journals, locks).
+QStringList inFlightFiles(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {QStringLiteral("~trelvik-*")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(folder).relativeFilePath(it.next());
+    return found;
+}
+
+// Runs the program with the command until it reaches the moment, and kills it
+// there. Returns what it printed.
+QString stopAndKill(const TempFolders &folders, const QString &moment, const QString &command,
+                    const QStringList &files)
+{
+    QProcess writer;
+    writer.setWorkingDirectory(folders.workDir());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+    // The program's default language, and file names in it.
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+    writer.setProcessEnvironment(environment);
+    writer.start(QStringLiteral(TRELVIK_STOPWRITER),
+                 QStringList{folders.programDir(), moment, command} + files);
+    if (!writer.waitForStarted())
+        return writer.errorString();
+    QString output;
+    while (!output.contains(QLatin1Char('\n')) && writer.state() == QProcess::Running) {
+        writer.waitForReadyRead(1000);
+        output += QString::fromUtf8(writer.readAllStandardOutput());
+    }
+    writer.kill();
+    writer.waitForFinished();
+    output += QString::fromUtf8(writer.readAllStandardOutput());
+    // Why it ended by itself, if it did.
+    if (!output.startsWith(QLatin1String("STOPPED")))
+        output += QString::fromUtf8(writer.readAllStandardError());
+    return output.trimmed();
+}
+
+// Starts the program again as the user does, runs use in its window and ends it.
+void startAgain(const std::function<void(MainWindow &)> &use)
+{
+    constexpr int endedByTheTest = 7;
+    const int code = runApplication(*qApp, [&use] {
+        auto window = std::make_unique<MainWindow>(nullptr);
+        QTimer::singleShot(0, window.get(), [&use, w = window.get()] {
+            use(*w);
+            QCoreApplication::exit(endedByTheTest);
+        });
+        return window;
+    });
+    QCOMPARE(code, endedByTheTest);
 }
 
 } // namespace
@@ -172,6 +258,118 @@ private slots:
         }
         qInfo("%d rounds, %d changes reported done", rounds, expected.done());
         QVERIFY(expected.done() > 0);
+    }
+
+    // The program is stopped in the middle of a change that writes files, at
+    // each moment after which other files lie on the disk, and started again:
+    // then the files the catalogue names are there, and nothing else is.
+    void aStoppedFileChangeLeavesOnlyWhatTheCatalogueNames_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("moment");
+        // Whether the catalogue holds the change when the program stops.
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("element: datasheet copied") << "element"
+                                                   << "copied" << false;
+        QTest::newRow("element: copies named") << "element"
+                                               << "placed" << false;
+        QTest::newRow("element: committed") << "element"
+                                            << "committed" << true;
+        QTest::newRow("location image: copied") << "location"
+                                                << "copied" << false;
+        QTest::newRow("location image: named") << "location"
+                                               << "placed" << false;
+        QTest::newRow("location image: committed") << "location"
+                                                   << "committed" << true;
+        QTest::newRow("export: workbook written") << "export"
+                                                  << "written" << false;
+    }
+
+    void aStoppedFileChangeLeavesOnlyWhatTheCatalogueNames()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, moment);
+        QFETCH(bool, committed);
+        CatalogueFixture catalogue;
+        QVERIFY(catalogue.isOpen());
+        catalogue.fillSample();
+        closeCatalogue();
+        const TempFolders &folders = catalogue.folders();
+        const QString program = folders.programDir();
+        // Large enough to be copied in several pieces, and named in Russian.
+        const QString datasheet = folders.path(QStringLiteral("downloads/Справочник.pdf"));
+        writeFile(datasheet, "%PDF-1.4\n" + QByteArray(3 << 20, 'd'));
+        const QString image = folders.path(QStringLiteral("downloads/picture.png"));
+        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(image));
+        const QString workbook = folders.path(QStringLiteral("exports/elements.xls"));
+        writeFile(workbook, "the previous export");
+
+        QStringList files{workbook};
+        QString destination = folders.path(QStringLiteral("exports"));
+        if (command == QLatin1String("element")) {
+            files = QStringList{datasheet, image};
+            destination = program + QStringLiteral("/Datasheet");
+        } else if (command == QLatin1String("location")) {
+            files = QStringList{image};
+            destination = program + QStringLiteral("/Images_Location");
+        }
+        const QString output = stopAndKill(folders, moment, command, files);
+        QCOMPARE(output, QStringLiteral("STOPPED ") + moment);
+        // Stopped where it should have: the copy under its scratch name, or
+        // the copy under its own name.
+        const QString expectedThere = moment == QLatin1String("copied") || moment == QLatin1String("written")
+                                          ? QStringLiteral("~trelvik-scratch-")
+                                          : QFileInfo(files.first()).fileName();
+        QVERIFY2(entries(destination).join(QLatin1Char(',')).contains(expectedThere),
+                 qPrintable(entries(destination).join(QLatin1Char(','))));
+
+        ScriptedPrompts prompts;
+        startAgain([](MainWindow &) {});
+        VERIFY_PROMPTS(prompts);
+        struct Closer
+        {
+            ~Closer() { closeCatalogue(); }
+        } closer;
+        QCOMPARE(inFlightFiles(folders.path(QString())), QStringList());
+        const QStringList copied =
+            committed ? QStringList(QFileInfo(files.first()).fileName()) : QStringList();
+        if (command == QLatin1String("element")) {
+            QCOMPARE(entries(destination), copied);
+            QCOMPARE(entries(program + QStringLiteral("/Preview")),
+                     committed ? QStringList(QStringLiteral("picture.png")) : QStringList());
+            QCOMPARE(rows(QStringLiteral(
+                         "SELECT Datasheet, Preview FROM elements WHERE Name = 'Stopped element'")),
+                     committed ? QStringList(QStringLiteral("Справочник.pdf|picture.png")) : QStringList());
+        } else if (command == QLatin1String("location")) {
+            QCOMPARE(entries(destination), copied);
+            QCOMPARE(rows(QStringLiteral("SELECT Image FROM Location WHERE Image IS NOT NULL")), copied);
+        } else {
+            QCOMPARE(entries(destination), QStringList(QStringLiteral("elements.xls")));
+            QCOMPARE(readFile(workbook), QByteArray("the previous export"));
+        }
+        if (command != QLatin1String("element") || committed)
+            return;
+
+        // Added again, the datasheet goes in as the first time: no question
+        // about a file of the same name, which would be the lost copy.
+        prompts.expectDialog([](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("lineEdit_name"))->setText(QStringLiteral("Again"));
+            dialog.findChild<QToolButton *>(QStringLiteral("toolButton_addDatasheet"))->click();
+            dialog.findChild<QToolButton *>(QStringLiteral("toolButton_addPreview"))->click();
+            dialog.findChild<QPushButton *>(QStringLiteral("pushButton_save"))->click();
+            return dialog.result();
+        });
+        prompts.expectFileDialog(datasheet);
+        prompts.expectFileDialog(image);
+        closeCatalogue();
+        startAgain([](MainWindow &window) {
+            window.findChild<QAction *>(QStringLiteral("actionAdd_element"))->trigger();
+        });
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(rows(QStringLiteral("SELECT Datasheet, Preview FROM elements WHERE Name = 'Again'")),
+                 QStringList(QStringLiteral("Справочник.pdf|picture.png")));
+        QCOMPARE(readFile(destination + QStringLiteral("/Справочник.pdf")), readFile(datasheet));
+        QCOMPARE(inFlightFiles(folders.path(QString())), QStringList());
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
+#include "app/pendingfiles.h"
 #include "mainwindow/treewidget_editable.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
@@ -619,6 +620,30 @@ private slots:
         QCOMPARE(catalogue->scalar(image).toString(), QStringLiteral("cab.png"));
         QCOMPARE(tree.itemById(1)->data(0, TreeWidget_Editable::ImageRole).toString(),
                  QStringLiteral("cab.png"));
+
+        // Another file takes the name while the image is copied: the entry
+        // keeps its image, and the copy does not stay behind.
+        GlobalSettings::defaultFolderImagesLocation = QStringLiteral("%AppDir%/Images_Location");
+        const QString folder = catalogue->folders().programDir() + QStringLiteral("/Images_Location");
+        const QString other = catalogue->folders().path(QStringLiteral("pictures/shelf.png"));
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(other));
+        PendingFiles::setCheckpoint([folder](const QString &moment) {
+            QFile taken(folder + QStringLiteral("/shelf.png"));
+            if (moment == QLatin1String("copied") && taken.open(QIODevice::WriteOnly))
+                taken.write("someone else's");
+        });
+        prompts.expectFileDialog(other);
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Cannot copy the file"));
+        tree.addImage();
+        PendingFiles::setCheckpoint({});
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(catalogue->scalar(image).toString(), QStringLiteral("cab.png"));
+        QCOMPARE(tree.itemById(1)->data(0, TreeWidget_Editable::ImageRole).toString(),
+                 QStringLiteral("cab.png"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"cab.png", "shelf.png"}));
+        QFile taken(folder + QStringLiteral("/shelf.png"));
+        QVERIFY(taken.open(QIODevice::ReadOnly));
+        QCOMPARE(taken.readAll(), QByteArray("someone else's"));
 
         tree.removeImage();
         QVERIFY(catalogue->scalar(image).isNull());

@@ -1,0 +1,158 @@
+#include "app/pendingfiles.h"
+#include "tests/support/cataloguefixture.h"
+#include "tests/support/testmain.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+// What a start does with the journal of a change that a stopped program left:
+// its scratch files and its named copies that the catalogue does not name go,
+// and nothing else does, whatever the journal says.
+class TestPendingFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aStartRemovesOnlyWhatTheStoppedChangeLeft_data()
+    {
+        QTest::addColumn<QString>("kind"); // "scratch", or the record of a named copy
+        QTest::addColumn<QString>("file"); // below the program folder
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("alteration");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("scratch file") << "scratch"
+                                      << "Datasheet/~trelvik-scratch-1.part"
+                                      << ""
+                                      << "" << true;
+        QTest::newRow("scratch entry naming a file of the user") << "scratch"
+                                                                 << "Datasheet/manual.pdf"
+                                                                 << ""
+                                                                 << "" << false;
+        QTest::newRow("datasheet the catalogue does not name") << "datasheet"
+                                                               << "Datasheet/new.pdf"
+                                                               << "new.pdf"
+                                                               << "" << true;
+        QTest::newRow("datasheet named in an element's list") << "datasheet"
+                                                              << "Datasheet/a.pdf"
+                                                              << "a.pdf"
+                                                              << "" << false;
+        // The list holds "sub/b.pdf;a.pdf": a name that is part of an entry is not the entry.
+        QTest::newRow("datasheet named only as part of an entry") << "datasheet"
+                                                                  << "Datasheet/b.pdf"
+                                                                  << "b.pdf"
+                                                                  << "" << true;
+        QTest::newRow("preview the catalogue names") << "preview"
+                                                     << "Preview/p.png"
+                                                     << "p.png"
+                                                     << "" << false;
+        QTest::newRow("location image the catalogue names") << "location image"
+                                                            << "Images_Location/cab.png"
+                                                            << "cab.png"
+                                                            << "" << false;
+        QTest::newRow("location image the catalogue does not name") << "location image"
+                                                                    << "Images_Location/new.png"
+                                                                    << "new.png"
+                                                                    << "" << true;
+        // The journal lists the copy, but the file there now is another one.
+        QTest::newRow("file replaced since") << "datasheet"
+                                             << "Datasheet/new.pdf"
+                                             << "new.pdf"
+                                             << "other size" << false;
+        QTest::newRow("unknown record") << "manual"
+                                        << "Datasheet/new.pdf"
+                                        << "new.pdf"
+                                        << "" << false;
+        // The stop cut the line short: it says nothing.
+        QTest::newRow("cut line") << "datasheet"
+                                  << "Datasheet/new.pdf"
+                                  << "new.pdf"
+                                  << "cut" << false;
+    }
+
+    void aStartRemovesOnlyWhatTheStoppedChangeLeft()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, file);
+        QFETCH(QString, stored);
+        QFETCH(QString, alteration);
+        QFETCH(bool, removed);
+        CatalogueFixture c;
+        QVERIFY(c.isOpen());
+        CatalogueFixture::Element element;
+        element.name = QStringLiteral("E");
+        element.categoryId = c.addCategory(QStringLiteral("C"));
+        element.locationId = c.addLocation(QStringLiteral("Cabinet"));
+        element.datasheet = QStringLiteral("sub/b.pdf;a.pdf");
+        const int id = c.addElement(element);
+        QVERIFY(c.exec(QStringLiteral("UPDATE elements SET Preview = 'p.png' WHERE ID = ?"), {id}));
+        QVERIFY(c.exec(QStringLiteral("UPDATE Location SET Image = 'cab.png'")));
+
+        const QString path = c.folders().programDir() + QLatin1Char('/') + file;
+        writeFile(path, "the copy");
+        const QFileInfo info(path);
+        QJsonObject entry{{QStringLiteral("scratch"), path}};
+        if (kind != QLatin1String("scratch"))
+            entry =
+                QJsonObject{{QStringLiteral("placed"), path},
+                            {QStringLiteral("record"), kind},
+                            {QStringLiteral("name"), stored},
+                            {QStringLiteral("size"), double(info.size())},
+                            {QStringLiteral("modified"), double(info.lastModified().toMSecsSinceEpoch())}};
+        QByteArray journal = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
+        if (alteration == QLatin1String("cut"))
+            journal.chop(2);
+        const QString base = QFileInfo(c.folders().databasePath()).absolutePath();
+        writeFile(base + QStringLiteral("/~trelvik-files-0f3a.list"), journal);
+        if (alteration == QLatin1String("other size"))
+            writeFile(path, "another file of the same name");
+
+        PendingFiles::removeLeftovers(c.db());
+        QCOMPARE(QFileInfo::exists(path), !removed);
+        QCOMPARE(entries(base), QStringList(QStringLiteral("store.sqlite")));
+    }
+
+    // Another copy of the program in the middle of a change holds its
+    // journal's lock: its files are its own.
+    void theFilesOfARunningChangeAreLeftAlone()
+    {
+        CatalogueFixture c;
+        QVERIFY(c.isOpen());
+        const QString target = c.folders().programDir() + QStringLiteral("/Datasheet/new.pdf");
+        PendingFiles running;
+        QString reason;
+        const QString scratch = running.scratchFor(target, &reason);
+        QVERIFY2(!scratch.isEmpty(), qPrintable(reason));
+        writeFile(scratch, "half a copy");
+
+        PendingFiles::removeLeftovers(c.db());
+        QVERIFY(QFileInfo::exists(scratch));
+        running.discard();
+        QVERIFY(!QFileInfo::exists(scratch));
+        QCOMPARE(entries(QFileInfo(c.folders().databasePath()).absolutePath()),
+                 QStringList(QStringLiteral("store.sqlite")));
+    }
+};
+
+TRELVIK_TEST_MAIN(TestPendingFiles)
+#include "tst_pendingfiles.moc"

@@ -1,0 +1,144 @@
+// A program that starts the way the real one does, runs one command that
+// writes files through the main window, and stops at a chosen moment of it,
+// for a test that kills it there and then starts the program again.
+//
+//   stopwriter <program folder> <moment> <command> <file> [<file>]
+//
+// The working directory is the caller's (config.ini lies there). Commands:
+//   element <datasheet> <preview>  adds the element "Stopped element" with the
+//                                  datasheet and the preview image
+//   location <image>               gives the first location the image
+//   export <workbook>              exports the catalogue to the workbook
+// The moment is one the program's pending files report ("copied", "placed",
+// "committed", "written"). When it comes the program prints "STOPPED
+// <moment>", flushed at once, and waits to be killed. A command that ends
+// without the moment prints "FINISHED"; any message box ends the program
+// with code 3, as nothing here should fail.
+
+#include "app/apppaths.h"
+#include "app/pendingfiles.h"
+#include "app/prompt.h"
+#include "app/startup.h"
+#include "catalogue/dialog_editelement.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/treewidget_editable.h"
+#include "resources/resources.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QQueue>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void say(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void fail(const QString &why)
+{
+    const QByteArray bytes = why.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
+template<typename T> T *child(const QObject &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QLatin1String(name));
+    if (!found)
+        fail(QStringLiteral("no widget ") + QLatin1String(name));
+    return found;
+}
+
+// Answers the file dialogs with the files given, fills the element dialog as
+// the user would, and refuses every box.
+class Answers : public Prompt::Handler
+{
+public:
+    QQueue<QString> files;
+
+    QMessageBox::StandardButton message(QWidget *, const Prompt::Message &message) override
+    {
+        fail(QStringLiteral("unexpected box: ") + message.title + QStringLiteral(": ") + message.text);
+    }
+    QStringList fileDialog(QWidget *, const Prompt::FileRequest &request) override
+    {
+        if (files.isEmpty())
+            fail(QStringLiteral("unexpected file dialog: ") + request.caption);
+        return {files.dequeue()};
+    }
+    int exec(QDialog &dialog) override
+    {
+        if (!qobject_cast<Dialog_EditElement *>(&dialog))
+            fail(QStringLiteral("unexpected dialog ") + QLatin1String(dialog.metaObject()->className()));
+        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("Stopped element"));
+        child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
+        child<QToolButton>(dialog, "toolButton_addPreview")->click();
+        child<QPushButton>(dialog, "pushButton_save")->click();
+        return dialog.result();
+    }
+};
+
+void run(MainWindow &window, const QString &command)
+{
+    if (command == QLatin1String("element")) {
+        child<QAction>(window, "actionAdd_element")->trigger();
+    } else if (command == QLatin1String("location")) {
+        auto *locations = child<TreeWidget_Editable>(window, "treeWidget_location");
+        if (!locations->topLevelItemCount())
+            fail(QStringLiteral("no location"));
+        locations->setCurrentItem(locations->topLevelItem(0));
+        locations->addImage();
+    } else if (command == QLatin1String("export")) {
+        child<QAction>(window, "actionAll_items")->trigger();
+    } else {
+        fail(QStringLiteral("unknown command ") + command);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    initResources();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 5)
+        fail(QStringLiteral("usage: stopwriter <program folder> <moment> <command> <file> [<file>]"));
+    AppPaths::setProgramDir(arguments.at(1));
+    const QString moment = arguments.at(2);
+    const QString command = arguments.at(3);
+    // Installed before start-up: a box there would otherwise wait for a user.
+    Answers answers;
+    for (const QString &file : arguments.mid(4))
+        answers.files.enqueue(file);
+    Prompt::setHandler(&answers);
+    PendingFiles::setCheckpoint([moment](const QString &reached) {
+        if (reached != moment)
+            return;
+        say(QStringLiteral("STOPPED ") + moment);
+        for (;;)
+            QThread::sleep(1);
+    });
+
+    return runApplication(app, [command] {
+        auto window = std::make_unique<MainWindow>(nullptr);
+        QTimer::singleShot(0, window.get(), [command, w = window.get()] {
+            run(*w, command);
+            say(QStringLiteral("FINISHED"));
+            QCoreApplication::quit();
+        });
+        return window;
+    });
+}
