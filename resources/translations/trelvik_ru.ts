@@ -742,6 +742,22 @@ Password:</source>
         <source>Restart program to change language.</source>
         <translation>Язык сменится после перезапуска программы.</translation>
     </message>
+    <message>
+        <source>Wrong folder</source>
+        <translation>Неверная папка</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be written.</source>
+        <translation>В папку «%1» нельзя записывать файлы.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; does not exist.</source>
+        <translation>Папка «%1» не существует.</translation>
+    </message>
+    <message>
+        <source>Choose another folder, or leave the field empty for the default folder.</source>
+        <translation>Выберите другую папку или оставьте поле пустым, чтобы использовать папку по умолчанию.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorHandler</name>
@@ -1257,10 +1273,6 @@ Do you want to replace it?</source>
 </context>
 <context>
     <name>TableView_Parameters</name>
-    <message>
-        <source>Error deleting</source>
-        <translation>Ошибка удаления</translation>
-    </message>
     <message>
         <source>Can&apos;t delete. Parameter used!</source>
         <translation>Удалить нельзя: параметр используется!</translation>
