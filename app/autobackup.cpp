@@ -112,9 +112,17 @@ void removeLeftovers(const QString &folder)
 AutoBackup::AutoBackup(const QString &backupName, QObject *parent) : QObject(parent), m_backupName(backupName)
 {}
 
+QString AutoBackup::folder()
+{
+    return AppPaths::expandFolderSetting(
+        GlobalSettings::folderOrDefault(GlobalSettings::backupDir, GlobalSettings::backupDirDefault));
+}
+
 bool AutoBackup::checkBackup()
 {
-    const QString folder = AppPaths::expandFolderSetting(GlobalSettings::backupDir);
+    m_archivePath.clear();
+    m_newestBackup = QDate();
+    const QString folder = AutoBackup::folder();
     if (!QDir(folder).exists())
         QDir().mkdir(folder);
     {
@@ -129,7 +137,7 @@ bool AutoBackup::checkBackup()
     return true;
 }
 
-bool AutoBackup::isDue(const QString &folder) const
+bool AutoBackup::isDue(const QString &folder)
 {
     // Sub-folders count whatever their name: a backup kept in one is a backup.
     const QFileInfoList entries = QDir(folder).entryInfoList(
@@ -141,6 +149,7 @@ bool AutoBackup::isDue(const QString &folder) const
     if (newest != today && today >= newest.addDays(GlobalSettings::backupPeriod))
         return true;
     qDebug() << "File already backuped: " << newest.toString(QStringLiteral("dd.MM.yyyy"));
+    m_newestBackup = newest;
     return false;
 }
 
@@ -192,6 +201,7 @@ bool AutoBackup::createBackup(const QString &folder)
     if (!replaceFile(scratch.archive(), path, &reason))
         return fail(path + QStringLiteral(": ") + reason);
     qDebug() << "Backup created successfully";
+    m_archivePath = path;
     return true;
 }
 

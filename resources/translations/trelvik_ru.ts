@@ -353,6 +353,30 @@ Password:</source>
         <source>A backup name may not contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;.</source>
         <translation>Имя копии не может содержать «/», «\» или «..».</translation>
     </message>
+    <message>
+        <source>Backup created</source>
+        <translation>Резервная копия создана</translation>
+    </message>
+    <message>
+        <source>The backup was written to:
+%1</source>
+        <translation>Резервная копия записана в файл:
+%1</translation>
+    </message>
+    <message>
+        <source>No backup created</source>
+        <translation>Резервная копия не создана</translation>
+    </message>
+    <message>
+        <source>No backup was made: the newest backup in the folder
+%1
+is of %2, and the next one is due on %3.
+Give the backup a name to make one now.</source>
+        <translation>Резервная копия не создана: самая новая копия в папке
+%1
+сделана %2, а следующая запланирована на %3.
+Чтобы создать копию сейчас, задайте ей имя.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_EditElement</name>
