@@ -21,13 +21,19 @@ public:
     using TableView_Units::TableView_Units;
     QObject *source = nullptr;
 
-    // Enters the viewport and drops there; the enter makes the viewport the
-    // drop's target, as a real drag does. Returns the action the drop took.
+    // Enters the viewport, moves to the position and drops there, as a real
+    // drag does: the enter makes the viewport the drop's target, and a drop
+    // follows only when the view took the move. Returns the action the drop
+    // took.
     Qt::DropAction drop(const QPoint &pos, const QMimeData *data)
     {
         const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
         QDragEnterEvent enter(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport(), &enter);
+        QDragMoveEvent move(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &move);
+        if (!move.isAccepted())
+            return Qt::IgnoreAction;
         QDropEvent event(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport(), &event);
         return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
