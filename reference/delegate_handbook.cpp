@@ -33,10 +33,15 @@ void Delegate_Handbook::setModelData(QWidget *editor, QAbstractItemModel *model,
             QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    // A name confirmed empty keeps the old one.
-    if (lineEdit && lineEdit->text().isEmpty())
+    if (!lineEdit) {
+        QStyledItemDelegate::setModelData(editor, model, index);
         return;
-    QStyledItemDelegate::setModelData(editor, model, index);
+    }
+    // A name is stored without the spaces around it; one confirmed empty or
+    // blank keeps the old one.
+    const QString name = lineEdit->text().trimmed();
+    if (!name.isEmpty())
+        model->setData(index, name, Qt::EditRole);
 }
 
 void Delegate_Handbook::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
