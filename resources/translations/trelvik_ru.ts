@@ -1323,6 +1323,14 @@ Do you want to replace it?</source>
         <source>Can&apos;t delete. Other units are derived from the unit!</source>
         <translation>Удалить нельзя: от этой единицы образованы другие!</translation>
     </message>
+    <message>
+        <source>Error editing</source>
+        <translation>Ошибка изменения</translation>
+    </message>
+    <message>
+        <source>Can&apos;t change the base unit or the factor. Units are used!</source>
+        <translation>Изменить базовую единицу или множитель нельзя: единицы измерения используются!</translation>
+    </message>
 </context>
 <context>
     <name>TreeWidgetDelegate</name>
