@@ -27,6 +27,11 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
+signals:
+    // The browse button has created this file by copying a picture into the
+    // package image folder.
+    void fileCopied(const QString &path);
+
 public slots:
     void toolButtonClicked();
 
