@@ -139,9 +139,17 @@ bool writeArchive(const QString &folder, const QString &path, QString *reason)
 AutoBackup::AutoBackup(const QString &backupName, QObject *parent) : QObject(parent), m_backupName(backupName)
 {}
 
+QString AutoBackup::folder()
+{
+    return AppPaths::expandFolderSetting(
+        GlobalSettings::folderOrDefault(GlobalSettings::backupDir, GlobalSettings::backupDirDefault));
+}
+
 bool AutoBackup::checkBackup()
 {
-    const QString folder = AppPaths::expandFolderSetting(GlobalSettings::backupDir);
+    m_archivePath.clear();
+    m_newestBackup = QDate();
+    const QString folder = AutoBackup::folder();
     if (!QDir(folder).exists())
         QDir().mkdir(folder);
     {
@@ -158,7 +166,7 @@ bool AutoBackup::checkBackup()
     return true;
 }
 
-bool AutoBackup::isDue(const QString &folder) const
+bool AutoBackup::isDue(const QString &folder)
 {
     // Sub-folders count whatever their name: a backup kept in one is a backup.
     const QFileInfoList entries = QDir(folder).entryInfoList(
@@ -170,6 +178,7 @@ bool AutoBackup::isDue(const QString &folder) const
     if (newest != today && today >= newest.addDays(GlobalSettings::backupPeriod))
         return true;
     qDebug() << "File already backuped: " << newest.toString(QStringLiteral("dd.MM.yyyy"));
+    m_newestBackup = newest;
     return false;
 }
 
@@ -196,6 +205,7 @@ bool AutoBackup::createBackup(const QString &folder)
     if (!writeArchive(folder, path, &reason))
         return fail(reason);
     qDebug() << "Backup created successfully";
+    m_archivePath = path;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 
@@ -21,6 +22,16 @@ public:
     // Writes the archive into the (expanded) folder.
     bool createBackup(const QString &folder);
 
+    // After a check: the archive written, empty when none was.
+    QString archivePath() const { return m_archivePath; }
+    // After a check that found a backup recent enough: the day of the newest
+    // backup in the folder; invalid otherwise.
+    QDate newestBackup() const { return m_newestBackup; }
+
+    // The backup folder of the settings, expanded; a blank setting stands for
+    // the program's own "Backup" folder.
+    static QString folder();
+
     // A backup name names a file inside the backup folder, nothing else. The
     // empty name (the automatic backup) is valid.
     static bool isValidName(const QString &name);
@@ -28,8 +39,10 @@ public:
     static QString suggestedManualName();
 
 private:
-    bool isDue(const QString &folder) const;
+    bool isDue(const QString &folder);
     bool fail(const QString &reason) const;
 
     QString m_backupName;
+    QString m_archivePath;
+    QDate m_newestBackup;
 };

@@ -1,16 +1,18 @@
 #include "app/dialog_createbackup.h"
 
-#include "app/apppaths.h"
 #include "app/autobackup.h"
 #include "app/globalsettings.h"
 #include "app/prompt.h"
 #include "ui_dialog_createbackup.h"
 
+#include <QDir>
+#include <QLocale>
+
 Dialog_CreateBackup::Dialog_CreateBackup(QWidget *parent) : QDialog(parent), ui(new Ui::Dialog_CreateBackup)
 {
     ui->setupUi(this);
     ui->lineEdit_name->setText(AutoBackup::suggestedManualName());
-    ui->lineEdit_backupPath->setText(AppPaths::expandFolderSetting(GlobalSettings::backupDir));
+    ui->lineEdit_backupPath->setText(QDir::toNativeSeparators(AutoBackup::folder()));
 }
 
 Dialog_CreateBackup::~Dialog_CreateBackup() = default;
@@ -24,7 +26,28 @@ void Dialog_CreateBackup::on_pushButton_create_clicked()
         ui->lineEdit_name->setFocus();
         return;
     }
-    // Closed first: an error box of the backup then stands on its own.
+    // Closed first: a box of the backup then stands on its own.
     accept();
-    AutoBackup(name).checkBackup();
+    AutoBackup backup(name);
+    // A failure has been reported by the backup itself.
+    if (!backup.checkBackup())
+        return;
+    QWidget *owner = parentWidget();
+    if (!backup.archivePath().isEmpty()) {
+        Prompt::information(
+            owner, tr("Backup created"),
+            tr("The backup was written to:\n%1").arg(QDir::toNativeSeparators(backup.archivePath())));
+        return;
+    }
+    // Only an empty name leaves the choice to the automatic rule.
+    const QDate newest = backup.newestBackup();
+    const QLocale locale;
+    Prompt::information(
+        owner, tr("No backup created"),
+        tr("No backup was made: the newest backup in the folder\n%1\nis of %2, and the next one "
+           "is due on %3.\nGive the backup a name to make one now.")
+            .arg(QDir::toNativeSeparators(AutoBackup::folder()),
+                 locale.toString(newest, QLocale::ShortFormat),
+                 locale.toString(newest.addDays(qMax(GlobalSettings::backupPeriod, 1)),
+                                 QLocale::ShortFormat)));
 }

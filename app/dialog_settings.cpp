@@ -8,20 +8,33 @@
 
 #include <QColorDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPixmap>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
 namespace {
 
-int behaviorOf(QRadioButton *const (&buttons)[3])
+// The behaviour chosen, or the stored one when no button is checked: a
+// stored value the buttons cannot show (any but 0, 1 and 2 copies nothing)
+// stays until the user picks a button.
+int behaviorOf(QRadioButton *const (&buttons)[3], int stored)
 {
     for (int behavior = 0; behavior < 3; ++behavior) {
         if (buttons[behavior]->isChecked())
             return behavior;
     }
-    return 0;
+    return stored;
+}
+
+// Whether files can be created in the folder: tried, since permissions alone
+// do not tell (access lists, read-only file systems, a full disk).
+bool takesFiles(const QString &folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/~trelvik-probe-XXXXXX"));
+    return probe.open();
 }
 
 // A stored switch as a check state; any value but 0 and 1 is on.
@@ -61,29 +74,88 @@ QList<Dialog_Settings::FileKind> Dialog_Settings::fileKinds() const
     return {
         {&GlobalSettings::defaultFolderDatasheet,
          &GlobalSettings::fileBehaviorDatasheet,
-         "%AppDir%/Datasheet",
+         GlobalSettings::datasheetFolderDefault,
          ui->lineEdit_defaultFolderDatasheet,
          {ui->radioButton_autoCopyDatasheet, ui->radioButton_selectFolderDatasheet,
           ui->radioButton_doNotCopyDatasheet}},
         {&GlobalSettings::defaultFolderPreview,
          &GlobalSettings::fileBehaviorPreview,
-         "%AppDir%/Preview",
+         GlobalSettings::previewFolderDefault,
          ui->lineEdit_defaultFolderPreview,
          {ui->radioButton_autoCopyPreview, ui->radioButton_selectFolderPreview,
           ui->radioButton_doNotCopyPreview}},
         {&GlobalSettings::defaultFolderImagesLocation,
          &GlobalSettings::fileBehaviorImagesLocation,
-         "%AppDir%/Images_Location",
+         GlobalSettings::imagesLocationFolderDefault,
          ui->lineEdit_defaultFolderImage_Loc,
          {ui->radioButton_autoCopyImage_Loc, ui->radioButton_selectFolderImage_Loc,
           ui->radioButton_doNotCopyImage_Loc}},
         {&GlobalSettings::defaultFolderImagesPackage,
          &GlobalSettings::fileBehaviorImagesPackage,
-         "%AppDir%/Images_Package",
+         GlobalSettings::imagesPackageFolderDefault,
          ui->lineEdit_defaultFolderImage_Package,
          {ui->radioButton_autoCopyImage_Package, ui->radioButton_selectFolderImage_Package,
           ui->radioButton_doNotCopyImage_Package}},
     };
+}
+
+QList<Dialog_Settings::FolderField> Dialog_Settings::folderFields() const
+{
+    QList<FolderField> fields;
+    for (const FileKind &kind : fileKinds())
+        fields.append({kind.folder, kind.defaultFolder, kind.lineEdit});
+    fields.append({&GlobalSettings::backupDir, GlobalSettings::backupDirDefault, ui->lineEdit_backup});
+    return fields;
+}
+
+QString Dialog_Settings::folderToStore(const FolderField &field)
+{
+    const QString text = field.lineEdit->text();
+    if (text.trimmed().isEmpty())
+        return QString::fromLatin1(field.defaultSetting);
+    if (text == *field.setting)
+        return *field.setting;
+    return AppPaths::contractFolderSetting(text);
+}
+
+bool Dialog_Settings::checkFolder(const FolderField &field)
+{
+    const QString setting = folderToStore(field);
+    // What the user left as it was, and the program's own folders, which it
+    // makes itself when it needs them, are not in question.
+    if (setting == *field.setting || setting == QLatin1String(field.defaultSetting))
+        return true;
+    return isUsableFolder(AppPaths::expandFolderSetting(setting), field.lineEdit);
+}
+
+bool Dialog_Settings::isUsableFolder(const QString &folder, QLineEdit *lineEdit)
+{
+    const bool exists = QFileInfo(folder).isDir();
+    if (exists && takesFiles(folder))
+        return true;
+    for (int page = 0; page < ui->stackedWidget->count(); ++page) {
+        if (ui->stackedWidget->widget(page)->isAncestorOf(lineEdit))
+            ui->listWidget->setCurrentRow(page);
+    }
+    const QString shown = QDir::toNativeSeparators(folder);
+    Prompt::warning(
+        this, tr("Wrong folder"),
+        (exists ? tr("The folder \"%1\" cannot be written.") : tr("The folder \"%1\" does not exist."))
+                .arg(shown) +
+            QLatin1Char('\n') +
+            tr("Choose another folder, or leave the field empty for the default folder."));
+    lineEdit->setFocus();
+    lineEdit->selectAll();
+    return false;
+}
+
+void Dialog_Settings::accept()
+{
+    for (const FolderField &field : folderFields()) {
+        if (!checkFolder(field))
+            return;
+    }
+    QDialog::accept();
 }
 
 QString Dialog_Settings::languageName(const QString &languageFile)
@@ -158,6 +230,8 @@ void Dialog_Settings::chooseFolder(QString &setting, QLineEdit *lineEdit, const 
     const QString folder = selectFolder(setting, fallback.isEmpty() ? AppPaths::programDir() : fallback);
     if (folder.isEmpty())
         return;
+    if (!isUsableFolder(AppPaths::expandFolderSetting(folder), lineEdit))
+        return;
     lineEdit->setText(folder);
     // Kept even when the dialog is then cancelled: the user chose it explicitly.
     setting = folder;
@@ -202,15 +276,18 @@ void Dialog_Settings::on_pushButton_restoreDefaults_clicked()
 // dialog's run returns.
 void Dialog_Settings::on_pushButton_save_clicked()
 {
+    // accept() kept the dialog open: a folder is to be corrected first.
+    if (result() != QDialog::Accepted)
+        return;
     GlobalSettings::minimumHighlightColor = m_color;
     GlobalSettings::minimumQuantity = ui->spinBox_elementsNumber->value();
     GlobalSettings::locationFullPath = ui->groupBox_locationColumnFullPath->isChecked();
     GlobalSettings::locationSplitter = ui->lineEdit_fullPathSplitter->text();
 
-    for (const FileKind &kind : fileKinds()) {
-        *kind.behavior = behaviorOf(kind.buttons);
-        *kind.folder = AppPaths::contractFolderSetting(kind.lineEdit->text());
-    }
+    for (const FileKind &kind : fileKinds())
+        *kind.behavior = behaviorOf(kind.buttons, *kind.behavior);
+    for (const FolderField &field : folderFields())
+        *field.setting = folderToStore(field);
 
     // With no language to choose, the one in use stays: an empty setting
     // would start the program untranslated.
@@ -222,7 +299,6 @@ void Dialog_Settings::on_pushButton_save_clicked()
         GlobalSettings::language = language;
     }
 
-    GlobalSettings::backupDir = AppPaths::contractFolderSetting(ui->lineEdit_backup->text());
     GlobalSettings::backupPeriod = ui->spinBox_backupPeriod->value();
     GlobalSettings::useInternalPdfViewer = ui->checkBox_useInternalPDFviewer->checkState();
     GlobalSettings::hidePrices = ui->checkBox_hidePrices->checkState();

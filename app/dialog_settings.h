@@ -16,8 +16,10 @@ class Dialog_Settings;
 // column, the folders and copy behaviour of the four kinds of attached file,
 // and the language, backups, PDF viewer and prices. Save stores every page
 // into the record; a folder chosen with a "..." button is stored at once.
-// "config.ini" is written at shutdown, and a new language applies at the next
-// start.
+// A folder the user gives must exist and take files; an empty field stands
+// for the folder's default. What the user left as it was keeps its stored
+// value. "config.ini" is written at shutdown, and a new language applies at
+// the next start.
 class Dialog_Settings : public QDialog
 {
     Q_OBJECT
@@ -32,6 +34,10 @@ public:
     static QList<QPair<QString, QString>> availableLanguages();
     // "trelvik_ru.qm" -> "Русский": the language's own name, capitalised.
     static QString languageName(const QString &languageFile);
+
+public slots:
+    // Save: closes the dialog only when every folder given can be used.
+    void accept() override;
 
 private slots:
     void on_listWidget_currentRowChanged(int row);
@@ -55,6 +61,24 @@ private:
         QRadioButton *buttons[3];
     };
     QList<FileKind> fileKinds() const;
+
+    // A folder field: the four kinds' and the backup folder.
+    struct FolderField
+    {
+        QString *setting;
+        const char *defaultSetting;
+        QLineEdit *lineEdit;
+    };
+    QList<FolderField> folderFields() const;
+    // What Save stores for the field: the default for a blank field, the
+    // stored value for an untouched one.
+    static QString folderToStore(const FolderField &field);
+    // False (the user told, the field shown) when the field names a folder
+    // that does not exist or cannot be written.
+    bool checkFolder(const FolderField &field);
+    // True when the folder exists and takes files; otherwise says why it
+    // cannot be used and shows the field.
+    bool isUsableFolder(const QString &folder, QLineEdit *lineEdit);
 
     void initGlobalPage();
     void showColor();

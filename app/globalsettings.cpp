@@ -38,6 +38,11 @@ void GlobalSettings::clear()
     hidePrices = 0;
 }
 
+QString GlobalSettings::folderOrDefault(const QString &setting, const char *defaultSetting)
+{
+    return setting.trimmed().isEmpty() ? QString::fromLatin1(defaultSetting) : setting;
+}
+
 QString GlobalSettings::readLanguage(QSettings &settings)
 {
     return settings.value(QStringLiteral("Global/Language"), QString::fromLatin1(defaultLanguage)).toString();
@@ -83,23 +88,22 @@ WindowSettings GlobalSettings::read(QSettings &s)
     locationFullPath = s.value(QStringLiteral("Tables/LocationFullPath"), false).toBool();
     locationSplitter = s.value(QStringLiteral("Tables/LocationSplitter"), QStringLiteral("->")).toString();
 
-    defaultFolderDatasheet =
-        s.value(QStringLiteral("FilesAndFolders/DefaultFolderDatasheet"), QStringLiteral("%AppDir%/Datasheet"))
-            .toString();
-    defaultFolderPreview =
-        s.value(QStringLiteral("FilesAndFolders/DefaultFolderPreview"), QStringLiteral("%AppDir%/Preview")).toString();
-    defaultFolderImagesLocation = s.value(QStringLiteral("FilesAndFolders/DefaultFolderImagesLocation"),
-                                          QStringLiteral("%AppDir%/Images_Location"))
-                                      .toString();
-    defaultFolderImagesPackage = s.value(QStringLiteral("FilesAndFolders/DefaultFolderImagesPackage"),
-                                         QStringLiteral("%AppDir%/Images_Package"))
-                                     .toString();
+    // A key present but blank (or not a text) means the default as much as a missing one.
+    const auto folder = [&s](const char *key, const char *defaultSetting) {
+        return folderOrDefault(s.value(QLatin1String(key)).toString(), defaultSetting);
+    };
+    defaultFolderDatasheet = folder("FilesAndFolders/DefaultFolderDatasheet", datasheetFolderDefault);
+    defaultFolderPreview = folder("FilesAndFolders/DefaultFolderPreview", previewFolderDefault);
+    defaultFolderImagesLocation =
+        folder("FilesAndFolders/DefaultFolderImagesLocation", imagesLocationFolderDefault);
+    defaultFolderImagesPackage =
+        folder("FilesAndFolders/DefaultFolderImagesPackage", imagesPackageFolderDefault);
     fileBehaviorDatasheet = s.value(QStringLiteral("FilesAndFolders/FileBehavorDatasheet"), 0).toInt();
     fileBehaviorPreview = s.value(QStringLiteral("FilesAndFolders/FileBehavorPreview"), 0).toInt();
     fileBehaviorImagesLocation = s.value(QStringLiteral("FilesAndFolders/FileBehavorImagesLocation"), 0).toInt();
     fileBehaviorImagesPackage = s.value(QStringLiteral("FilesAndFolders/FileBehavorImagesPackage"), 0).toInt();
 
-    backupDir = s.value(QStringLiteral("Global/BackupDir"), QStringLiteral("%AppDir%/Backup")).toString();
+    backupDir = folder("Global/BackupDir", backupDirDefault);
     backupPeriod = s.value(QStringLiteral("Global/BackupPeriod"), 7).toInt();
     useInternalPdfViewer = s.value(QStringLiteral("Global/UseInternalPDFviewer"), 0).toInt();
     hidePrices = s.value(QStringLiteral("Global/HidePrices"), 0).toInt();

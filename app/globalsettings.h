@@ -71,6 +71,18 @@ struct GlobalSettings
 
     static constexpr const char *defaultLanguage = "trelvik_ru.qm";
 
+    // The folder settings' defaults: folders of the program's own. A blank
+    // folder setting stands for its default, so that no path is ever built on
+    // an empty folder (which would put files into the working directory or
+    // the file system's root).
+    static constexpr const char *datasheetFolderDefault = "%AppDir%/Datasheet";
+    static constexpr const char *previewFolderDefault = "%AppDir%/Preview";
+    static constexpr const char *imagesLocationFolderDefault = "%AppDir%/Images_Location";
+    static constexpr const char *imagesPackageFolderDefault = "%AppDir%/Images_Package";
+    static constexpr const char *backupDirDefault = "%AppDir%/Backup";
+    // The setting, or the default when the setting is blank.
+    static QString folderOrDefault(const QString &setting, const char *defaultSetting);
+
     // Back to the state before anything was read: empty, 0, false, invalid.
     static void clear();
 

@@ -46,4 +46,10 @@ QList<int> checkedColumns(const QList<QCheckBox *> &boxes)
     return columns;
 }
 
+void focusFirstBox(const QList<QCheckBox *> &boxes)
+{
+    if (!boxes.isEmpty())
+        boxes.first()->setFocus();
+}
+
 } // namespace ColumnChoice

@@ -24,4 +24,10 @@ QCheckBox *createCheckBox(int column, bool checked, const QString &text, QWidget
 // The columns of the checked boxes, in the boxes' order.
 QList<int> checkedColumns(const QList<QCheckBox *> &boxes);
 
+// Gives the first box the focus. The boxes are made after the form's
+// buttons, so the dialog would start on Save, where a keyboard user's first
+// Space closes it unchanged; from the first box, Tab goes through the boxes
+// as they are listed and then to the buttons.
+void focusFirstBox(const QList<QCheckBox *> &boxes);
+
 } // namespace ColumnChoice

@@ -26,6 +26,7 @@ Dialog_HideShow::Dialog_HideShow(const QList<int> &shownColumns, const HeaderVie
         m_checkBoxes << box;
         ++row;
     }
+    ColumnChoice::focusFirstBox(m_checkBoxes);
 }
 
 Dialog_HideShow::~Dialog_HideShow() = default;

@@ -43,6 +43,7 @@ Dialog_HideShowParams::Dialog_HideShowParams(const QList<int> &shownColumns, con
         checkBoxes->addWidget(box);
         m_checkBoxes << box;
     }
+    ColumnChoice::focusFirstBox(m_checkBoxes);
 }
 
 QList<int> Dialog_HideShowParams::checkedColumns() const

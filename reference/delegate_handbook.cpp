@@ -5,6 +5,7 @@
 #include "reference/lineedit_toolbutton.h"
 #include "reference/tableview_packages.h"
 
+#include <QFileInfo>
 #include <QToolButton>
 
 Delegate_Handbook::Delegate_Handbook(QObject *parent) : QStyledItemDelegate(parent)
@@ -33,10 +34,15 @@ void Delegate_Handbook::setModelData(QWidget *editor, QAbstractItemModel *model,
             QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    // A name confirmed empty keeps the old one.
-    if (lineEdit && lineEdit->text().isEmpty())
+    if (!lineEdit) {
+        QStyledItemDelegate::setModelData(editor, model, index);
         return;
-    QStyledItemDelegate::setModelData(editor, model, index);
+    }
+    // A name is stored without the spaces around it; one confirmed empty or
+    // blank keeps the old one.
+    const QString name = lineEdit->text().trimmed();
+    if (!name.isEmpty())
+        model->setData(index, name, Qt::EditRole);
 }
 
 void Delegate_Handbook::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
@@ -62,8 +68,15 @@ void Delegate_Handbook::toolButtonClicked()
     if (name.isEmpty())
         return;
     GlobalSettings::currentImagesPackagePath = files.lastDir();
+    // A picture already in the folder is not copied, and not the session's.
+    const QString copy = files.destinationFile();
+    const bool created = !copy.isEmpty() && !QFileInfo::exists(copy);
     // A failed copy is reported there; the cell keeps its old file then.
-    if (!files.copySelectedFile() || !editor)
+    if (!files.copySelectedFile())
+        return;
+    if (created)
+        emit fileCopied(copy);
+    if (!editor)
         return;
     editor->setText(name);
     editor->setFocus();

@@ -4,9 +4,10 @@
 #include <QStyledItemDelegate>
 
 // The item delegate of the packages, providers and parameter-definition
-// tables: a name is never emptied by an edit, and a package's image file is
-// typed or chosen with a browse button that copies the picture into the
-// package image folder as the settings ask.
+// tables: a name is stored without the spaces around it and is never emptied
+// by an edit, and a package's image file is typed or chosen with a browse
+// button that copies the picture into the package image folder as the
+// settings ask.
 class Delegate_Handbook : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -25,6 +26,11 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
+
+signals:
+    // The browse button has created this file by copying a picture into the
+    // package image folder.
+    void fileCopied(const QString &path);
 
 public slots:
     void toolButtonClicked();

@@ -9,6 +9,7 @@
 #include "app/sqltransaction.h"
 #include "app/widgetstate.h"
 #include "catalogue/mysortfilterproxymodel.h"
+#include "reference/copiedfiles.h"
 #include "reference/delegate_handbook.h"
 #include "reference/sqltablemodel_checkable.h"
 #include "reference/sqltablemodel_connective.h"
@@ -41,6 +42,15 @@ Dialog_CommonData::Dialog_CommonData(QWidget *parent)
     beginTransaction();
     if (!isReady())
         return;
+    m_copiedFiles = new CopiedFiles(this);
+    // However the session ends, the package image folder keeps only what
+    // the database refers to of what the session copied.
+    connect(this, &QDialog::finished, m_copiedFiles, [this](int result) {
+        if (result == QDialog::Accepted)
+            m_copiedFiles->discardUnused();
+        else
+            m_copiedFiles->discardAll();
+    });
 
     createTabModel(packagesModel, packagesProxy, ui->tableView_packages, QStringLiteral("packagesModel"),
                    QStringLiteral("Packages"), tr("Packages"), tr("Image file"));
@@ -144,6 +154,7 @@ void Dialog_CommonData::createTabModel(SqlTableModel_Checkable *&model, MySortFi
     view->setItemDelegate(delegate);
     delegate->setView(view);
     view->connectSaving(delegate);
+    connect(delegate, &Delegate_Handbook::fileCopied, m_copiedFiles, &CopiedFiles::add);
 }
 
 void Dialog_CommonData::createParamsLeftModel()

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CopiedFiles;
 class MySortFilterProxyModel;
 class QTableView;
 class QTreeWidgetItem;
@@ -122,6 +123,8 @@ private:
 
     std::unique_ptr<Ui::Dialog_CommonData> ui;
     std::unique_ptr<SqlTransaction> m_transaction;
+    // Pictures the session copied into the package image folder.
+    CopiedFiles *m_copiedFiles = nullptr;
 
     SqlTableModel_Checkable *packagesModel = nullptr;
     SqlTableModel_Checkable *providersModel = nullptr;

@@ -67,8 +67,10 @@ void SqlTableModel_Checkable::setChecked(const QVariant &id, bool checked)
 Qt::ItemFlags SqlTableModel_Checkable::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags result = SqlTableModel_Base::flags(index);
+    // The table itself takes drops too: a row dropped below the last one is
+    // a move to the end, which a view refuses while its root takes none.
     if (!index.isValid())
-        return result;
+        return m_dragDropEnabled ? result | Qt::ItemIsDropEnabled : result;
     if (m_dragDropEnabled)
         result |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     if (m_userCheckable)

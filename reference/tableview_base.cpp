@@ -247,7 +247,7 @@ void TableView_Base::saveData(QWidget *editor)
         return;
     const auto *lineEdit = qobject_cast<QLineEdit *>(editor);
     if (m_newRow && lineEdit && m_newRowIndex.isValid()) {
-        if (lineEdit->text().isEmpty()) {
+        if (lineEdit->text().trimmed().isEmpty()) {
             // No name, no row; the new-row state stays until the next edit starts.
             m_source->revertRow(m_newRowIndex.row());
             return;

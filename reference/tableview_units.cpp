@@ -98,6 +98,9 @@ void TableView_Units::saveData(QWidget *editor)
         return;
     }
 
+    if (newRow < 0)
+        keepScaleOfUsedUnit(currentRow);
+
     SqlTransaction transaction;
     bool saved = transaction.isActive();
     if (!saved)
@@ -129,6 +132,36 @@ void TableView_Units::saveData(QWidget *editor)
         units->revertAll();
     }
     reselect(editedId);
+}
+
+void TableView_Units::keepScaleOfUsedUnit(int row)
+{
+    const QModelIndex parent = model()->index(row, Delegate_Units::ParentColumn);
+    const QModelIndex factor = model()->index(row, Delegate_Units::FactorColumn);
+    QSqlQuery stored;
+    stored.prepare(QStringLiteral("SELECT [Parent_ID], [Factor] FROM [Units] WHERE [ID] = ?"));
+    stored.addBindValue(model()->index(row, Delegate_Units::IdColumn).data(Qt::EditRole));
+    if (!stored.exec()) {
+        ErrorHandler::showSqlError(saveFunction, stored, this);
+        return;
+    }
+    if (!stored.next())
+        return;
+    const QVariant storedParent = stored.value(0);
+    const int storedFactor = stored.value(1).toInt();
+    const QVariant newParent = parent.data(Qt::EditRole);
+    const bool sameParent = storedParent.isNull()
+                                ? newParent.isNull()
+                                : !newParent.isNull() && newParent.toLongLong() == storedParent.toLongLong();
+    if (sameParent && factor.data(Qt::EditRole).toInt() == storedFactor)
+        return;
+    // A failed check (reported) refuses as surely as a use does.
+    if (isSelectedParamsUsed({row}) == 0)
+        return;
+    Prompt::warning(this, tr("Error editing"),
+                    tr("Can't change the base unit or the factor. Units are used!"));
+    model()->setData(parent, storedParent, Qt::EditRole);
+    model()->setData(factor, storedFactor, Qt::EditRole);
 }
 
 void TableView_Units::reselect(const QVariant &id)

@@ -9,7 +9,8 @@ class QDropEvent;
 // The units table of the reference-books dialog, in display order. A unit is
 // added where the current row is, edited as a whole (name, base unit, factor)
 // by its delegate, moved by dragging it onto another row, and deleted only
-// when no element value and no other unit depends on it. Every change is
+// when no element value and no other unit depends on it. While element
+// values use a unit, its base and factor stay as they are. Every change is
 // written at once, as one statement or savepoint, inside the dialog's
 // transaction.
 class TableView_Units : public TableView_Base
@@ -49,6 +50,11 @@ private:
     // The IDs of the rows, in the order shown; null for a row not stored yet.
     QVariantList shownIds() const;
     QVariantList idsOfRows(const QList<int> &rows) const;
+    // A unit that element values are given in keeps its base and factor: the
+    // values would otherwise change their meaning. A change of them in the
+    // row's pending edit is refused (the user told) and taken back; its name
+    // and description go through.
+    void keepScaleOfUsedUnit(int row);
     // Reads the units again and makes the unit with this ID current.
     void reselect(const QVariant &id);
     void moveUnit(int from, int to);

@@ -365,6 +365,30 @@ Password:</source>
         <source>A backup name may not contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;.</source>
         <translation>Имя копии не может содержать «/», «\» или «..».</translation>
     </message>
+    <message>
+        <source>Backup created</source>
+        <translation>Резервная копия создана</translation>
+    </message>
+    <message>
+        <source>The backup was written to:
+%1</source>
+        <translation>Резервная копия записана в файл:
+%1</translation>
+    </message>
+    <message>
+        <source>No backup created</source>
+        <translation>Резервная копия не создана</translation>
+    </message>
+    <message>
+        <source>No backup was made: the newest backup in the folder
+%1
+is of %2, and the next one is due on %3.
+Give the backup a name to make one now.</source>
+        <translation>Резервная копия не создана: самая новая копия в папке
+%1
+сделана %2, а следующая запланирована на %3.
+Чтобы создать копию сейчас, задайте ей имя.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_EditElement</name>
@@ -749,6 +773,22 @@ Password:</source>
     <message>
         <source>Restart program to change language.</source>
         <translation>Язык сменится после перезапуска программы.</translation>
+    </message>
+    <message>
+        <source>Wrong folder</source>
+        <translation>Неверная папка</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be written.</source>
+        <translation>В папку «%1» нельзя записывать файлы.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; does not exist.</source>
+        <translation>Папка «%1» не существует.</translation>
+    </message>
+    <message>
+        <source>Choose another folder, or leave the field empty for the default folder.</source>
+        <translation>Выберите другую папку или оставьте поле пустым, чтобы использовать папку по умолчанию.</translation>
     </message>
 </context>
 <context>
@@ -1329,6 +1369,14 @@ Do you want to replace it?</source>
     <message>
         <source>Can&apos;t delete. Other units are derived from the unit!</source>
         <translation>Удалить нельзя: от этой единицы образованы другие!</translation>
+    </message>
+    <message>
+        <source>Error editing</source>
+        <translation>Ошибка изменения</translation>
+    </message>
+    <message>
+        <source>Can&apos;t change the base unit or the factor. Units are used!</source>
+        <translation>Изменить базовую единицу или множитель нельзя: единицы измерения используются!</translation>
     </message>
 </context>
 <context>

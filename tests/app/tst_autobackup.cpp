@@ -5,6 +5,7 @@
 #include "app/sqltransaction.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/localescope.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 #include "tests/support/writeprotection.h"
@@ -350,6 +351,9 @@ private slots:
         path->setText(c.folders().path("elsewhere"));
         name->setText("before update");
         ScriptedPrompts prompts;
+        // The user is told where the archive went.
+        prompts.expectMessage(QMessageBox::Information,
+                              "The backup was written to:\n" + backupFolder(c) + "/before update.zip");
         dialog.findChild<QPushButton *>("pushButton_create")->click();
         VERIFY_PROMPTS(prompts);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -365,24 +369,76 @@ private slots:
     {
         QTest::addColumn<int>("newestAge");
         QTest::addColumn<bool>("due");
-        QTest::newRow("recent backup") << 2 << false;
-        QTest::newRow("backup due") << 7 << true;
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("recent backup") << 2 << false << "en_GB";
+        QTest::newRow("recent backup, Russian") << 2 << false << "ru_RU";
+        QTest::newRow("backup due") << 7 << true << "ru_RU";
     }
 
     void dialogWithEmptyNameFollowsTheAutomaticRule()
     {
         QFETCH(int, newestAge);
         QFETCH(bool, due);
+        QFETCH(QString, locale);
+        const LocaleScope scope(locale);
         CatalogueFixture c;
         QVERIFY(QDir().mkpath(backupFolder(c)));
         writeFile(backupFolder(c) + "/old.zip", "old", newestAge);
         Dialog_CreateBackup dialog;
         dialog.findChild<QLineEdit *>("lineEdit_name")->setText("  ");
         ScriptedPrompts prompts;
+        // Either way the user learns what happened: where the archive went,
+        // or why none was made and when the next one is due.
+        const QLocale shown;
+        prompts.expectMessage(QMessageBox::Information,
+                              due ? "The backup was written to:\n" + backupFolder(c) + '/' + automaticName()
+                                  : shown.toString(today.addDays(-newestAge), QLocale::ShortFormat) +
+                                        ", and the next one is due on " +
+                                        shown.toString(today.addDays(7 - newestAge), QLocale::ShortFormat));
         dialog.findChild<QPushButton *>("pushButton_create")->click();
         VERIFY_PROMPTS(prompts);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(QFileInfo::exists(backupFolder(c) + '/' + automaticName()), due);
+        QCOMPARE(entries(backupFolder(c)).size(), due ? 2 : 1);
+    }
+
+    // A blank folder setting stands for the program's own "Backup" folder:
+    // nothing goes to the working directory or to the file system's root.
+    void blankFolderSettingBacksUpIntoTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("name"); // empty: the automatic backup
+        QTest::newRow("empty, automatic") << ""
+                                          << "";
+        QTest::newRow("empty, manual") << ""
+                                       << "mine";
+        QTest::newRow("blank, manual") << "   "
+                                       << "mine";
+    }
+
+    void blankFolderSettingBacksUpIntoTheProgramFolder()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, name);
+        CatalogueFixture c;
+        GlobalSettings::backupDir = setting;
+        const QStringList root = entries(QDir::rootPath());
+        const QStringList work = entries(c.folders().workDir());
+        ScriptedPrompts prompts;
+        AutoBackup backup(name);
+        QVERIFY(backup.checkBackup());
+        VERIFY_PROMPTS(prompts);
+        const QString archive = name.isEmpty() ? automaticName() : name + ".zip";
+        QCOMPARE(entries(backupFolder(c)), QStringList(archive));
+        QCOMPARE(backup.archivePath(), backupFolder(c) + QDir::separator() + archive);
+        QCOMPARE(entries(c.folders().programDir()), QStringList({"Backup", "Base"}));
+        QCOMPARE(entries(c.folders().workDir()), work);
+        QCOMPARE(entries(QDir::rootPath()), root);
+
+        // The dialog shows the folder the archive goes to.
+        Dialog_CreateBackup dialog;
+        QCOMPARE(dialog.findChild<QLineEdit *>("lineEdit_backupPath")->text(),
+                 QDir::toNativeSeparators(backupFolder(c)));
     }
 
     void dialogKeepsAnUnsafeNameForCorrection()

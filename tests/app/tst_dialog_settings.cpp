@@ -4,6 +4,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolders.h"
 #include "tests/support/testmain.h"
+#include "tests/support/writeprotection.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -202,6 +204,7 @@ private slots:
             return folders->path(path);
         };
         GlobalSettings::defaultFolderDatasheet = QStringLiteral("%AppDir%/Datasheet");
+        QVERIFY(QDir().mkpath(resolve(chosen)));
         Dialog_Settings dialog;
         dialog.show();
         child<QListWidget>(dialog, "listWidget")->setCurrentRow(1);
@@ -308,6 +311,9 @@ private slots:
 
     void saveStoresWhatTheUserChanged()
     {
+        const QString backupFolder = folders->path(QStringLiteral("elsewhere/backup"));
+        QVERIFY(QDir().mkpath(backupFolder));
+        QVERIFY(QDir().mkpath(folders->programDir() + QStringLiteral("/typed")));
         Dialog_Settings dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -332,7 +338,7 @@ private slots:
         child<QListWidget>(dialog, "listWidget")->setCurrentRow(2);
         auto *backup = child<QLineEdit>(dialog, "lineEdit_backup");
         backup->selectAll();
-        QTest::keyClicks(backup, QStringLiteral("/elsewhere/backup"));
+        QTest::keyClicks(backup, backupFolder);
         click(dialog, "checkBox_useInternalPDFviewer");
         click(dialog, "checkBox_hidePrices");
 
@@ -346,9 +352,156 @@ private slots:
         QCOMPARE(GlobalSettings::defaultFolderPreview, QStringLiteral("%AppDir%/typed"));
         QCOMPARE(GlobalSettings::fileBehaviorPreview, 2);
         QCOMPARE(GlobalSettings::fileBehaviorImagesLocation, 0);
-        QCOMPARE(GlobalSettings::backupDir, QStringLiteral("/elsewhere/backup"));
+        QCOMPARE(GlobalSettings::backupDir, backupFolder);
         QCOMPARE(GlobalSettings::useInternalPdfViewer, 0);
         QCOMPARE(GlobalSettings::hidePrices, 2);
+    }
+
+    // An empty folder field stands for the program's own folder of that kind;
+    // a folder that is not there keeps the dialog open until it is corrected.
+    void folderFieldsTakeOnlyUsableFolders_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed"); // MISSING: no such folder; FILE: a file of that name
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("defaultFolder");
+        QTest::newRow("backup cleared") << "lineEdit_backup"
+                                        << "" << false << "%AppDir%/Backup";
+        QTest::newRow("backup blank") << "lineEdit_backup"
+                                      << "   " << false << "%AppDir%/Backup";
+        QTest::newRow("datasheets cleared") << "lineEdit_defaultFolderDatasheet"
+                                            << "" << false << "%AppDir%/Datasheet";
+        QTest::newRow("package images cleared") << "lineEdit_defaultFolderImage_Package"
+                                                << "" << false << "%AppDir%/Images_Package";
+        QTest::newRow("backup missing") << "lineEdit_backup"
+                                        << "MISSING" << true << "%AppDir%/Backup";
+        QTest::newRow("previews missing") << "lineEdit_defaultFolderPreview"
+                                          << "MISSING" << true << "%AppDir%/Preview";
+        QTest::newRow("backup is a file") << "lineEdit_backup"
+                                          << "FILE" << true << "%AppDir%/Backup";
+    }
+    void folderFieldsTakeOnlyUsableFolders()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(QString, defaultFolder);
+        createFiles(folders->path(QString()), {QStringLiteral("notes.txt")});
+        if (typed == QLatin1String("MISSING"))
+            typed = folders->path(QStringLiteral("no/such/folder"));
+        else if (typed == QLatin1String("FILE"))
+            typed = folders->path(QStringLiteral("notes.txt"));
+        const QStringList before = record();
+
+        Dialog_Settings dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const bool backup = field == QLatin1String("lineEdit_backup");
+        auto *list = child<QListWidget>(dialog, "listWidget");
+        list->setCurrentRow(backup ? 2 : 1);
+        auto *edit = child<QLineEdit>(dialog, qPrintable(field));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+        // The user goes to another page before saving: a refusal shows the field again.
+        list->setCurrentRow(0);
+
+        ScriptedPrompts prompts;
+        if (refused) {
+            prompts.expectMessage(QMessageBox::Warning, QStringLiteral("does not exist"));
+            click(dialog, "pushButton_save");
+            VERIFY_PROMPTS(prompts);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(record(), before);
+            QVERIFY(prompts.messages().first().text.contains(QDir::toNativeSeparators(typed)));
+            QVERIFY(edit->isVisible());
+            QVERIFY(edit->hasFocus());
+            // Emptied, it is the default folder.
+            QTest::keyClick(edit, Qt::Key_Delete);
+        }
+        click(dialog, "pushButton_save");
+        VERIFY_PROMPTS(prompts);
+        QVERIFY(!dialog.isVisible());
+        const QString stored = backup ? GlobalSettings::backupDir
+                               : field == QLatin1String("lineEdit_defaultFolderPreview")
+                                   ? GlobalSettings::defaultFolderPreview
+                               : field == QLatin1String("lineEdit_defaultFolderDatasheet")
+                                   ? GlobalSettings::defaultFolderDatasheet
+                                   : GlobalSettings::defaultFolderImagesPackage;
+        QCOMPARE(stored, defaultFolder);
+    }
+
+    void aFolderThatTakesNoFilesIsRefused()
+    {
+        const QString locked = folders->path(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(locked));
+        WriteProtection protection(locked);
+        if (!protection.isActive())
+            QSKIP("Write protection does not bind here (root without an immutable flag).");
+        const QStringList before = record();
+        Dialog_Settings dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        child<QListWidget>(dialog, "listWidget")->setCurrentRow(2);
+        auto *backup = child<QLineEdit>(dialog, "lineEdit_backup");
+
+        // Chosen with the folder button: not taken, not even into the record.
+        ScriptedPrompts prompts;
+        prompts.expectFileDialog(locked);
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("cannot be written"));
+        click(dialog, "toolButton_backup");
+        VERIFY_PROMPTS(prompts);
+        QCOMPARE(backup->text(), QStringLiteral("/data/backup"));
+        QCOMPARE(record(), before);
+
+        // Typed: Save refuses it.
+        backup->selectAll();
+        QTest::keyClicks(backup, locked);
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("cannot be written"));
+        click(dialog, "pushButton_save");
+        VERIFY_PROMPTS(prompts);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(record(), before);
+        QCOMPARE(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // Values the dialog cannot show as they are written (a behaviour other
+    // than 0, 1 and 2 copies nothing), or shows the same in other words,
+    // survive a Save that did not touch them.
+    void untouchedSettingsKeepTheirStoredValues()
+    {
+        const QString previews = folders->programDir() + QStringLiteral("/Preview");
+        {
+            QFile file(QStringLiteral("config.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[FilesAndFolders]\nFileBehavorDatasheet=3\nFileBehavorPreview=-1\n"
+                       "FileBehavorImagesPackage=1\nDefaultFolderPreview=" +
+                       previews.toUtf8() + "\n[Global]\nBackupDir=\n");
+        }
+        GlobalSettings::clear();
+        QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
+        GlobalSettings::language = GlobalSettings::readLanguage(settings);
+        const WindowSettings window = GlobalSettings::read(settings);
+        {
+            Dialog_Settings dialog;
+            dialog.show();
+            ScriptedPrompts prompts;
+            click(dialog, "pushButton_save");
+            VERIFY_PROMPTS(prompts);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        GlobalSettings::write(settings, window);
+
+        const QSettings written(folders->workDir() + QStringLiteral("/config.ini"), QSettings::IniFormat);
+        QCOMPARE(written.value(QStringLiteral("FilesAndFolders/FileBehavorDatasheet")).toInt(), 3);
+        QCOMPARE(written.value(QStringLiteral("FilesAndFolders/FileBehavorPreview")).toInt(), -1);
+        QCOMPARE(written.value(QStringLiteral("FilesAndFolders/FileBehavorImagesPackage")).toInt(), 1);
+        QCOMPARE(written.value(QStringLiteral("FilesAndFolders/DefaultFolderPreview")).toString(), previews);
+        // A blank folder was read as the default, and is written so.
+        QCOMPARE(written.value(QStringLiteral("Global/BackupDir")).toString(),
+                 QStringLiteral("%AppDir%/Backup"));
     }
 
     void colourIsStoredOnlyOnSave_data()

@@ -112,6 +112,26 @@ private slots:
         QVERIFY(!GlobalSettings::minimumHighlightColor.isValid());
         QCOMPARE(GlobalSettings::minimumQuantity, 0);
     }
+
+    // A folder key left blank by hand means the program's own folder, as a
+    // missing one does: no path is ever built on an empty folder.
+    void blankFoldersReadAsTheirDefaults()
+    {
+        TempFolders folders;
+        {
+            QFile file(QStringLiteral("config.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[FilesAndFolders]\nDefaultFolderDatasheet=\nDefaultFolderPreview=\"   \"\n"
+                       "DefaultFolderImagesLocation=\nDefaultFolderImagesPackage=\n[Global]\nBackupDir=\n");
+        }
+        QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
+        GlobalSettings::read(settings);
+        QCOMPARE(GlobalSettings::defaultFolderDatasheet, QStringLiteral("%AppDir%/Datasheet"));
+        QCOMPARE(GlobalSettings::defaultFolderPreview, QStringLiteral("%AppDir%/Preview"));
+        QCOMPARE(GlobalSettings::defaultFolderImagesLocation, QStringLiteral("%AppDir%/Images_Location"));
+        QCOMPARE(GlobalSettings::defaultFolderImagesPackage, QStringLiteral("%AppDir%/Images_Package"));
+        QCOMPARE(GlobalSettings::backupDir, QStringLiteral("%AppDir%/Backup"));
+    }
 };
 
 TRELVIK_TEST_MAIN(TestGlobalSettings)

@@ -150,6 +150,48 @@ private slots:
         QCOMPARE(checked, QList<int>({PackageColumn, QuantityColumn, NoteColumn, NoteFileColumn}));
     }
 
+    // A keyboard user starts on the first column and tabs through the
+    // columns as they are listed, then to the buttons.
+    void columnDialogsStartOnTheFirstColumn_data()
+    {
+        QTest::addColumn<bool>("params");
+        QTest::newRow("Show columns") << false;
+        QTest::newRow("Hide/show") << true;
+    }
+    void columnDialogsStartOnTheFirstColumn()
+    {
+        QFETCH(bool, params);
+        Table table;
+        const QList<int> shown = {MarkingColumn, PackageColumn};
+        std::unique_ptr<QDialog> dialog;
+        if (params)
+            dialog = std::make_unique<Dialog_HideShowParams>(shown, table.header);
+        else
+            dialog = std::make_unique<Dialog_HideShow>(shown, table.header);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        const QList<QCheckBox *> boxes = columnBoxes(*dialog);
+        QCOMPARE(QApplication::focusWidget(), boxes.first());
+
+        // The first Space toggles the first column; the dialog stays open.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!boxes.first()->isChecked());
+
+        QList<QWidget *> expected;
+        for (QCheckBox *box : boxes)
+            expected << box;
+        expected << child<QPushButton>(*dialog, params ? "pushButton_save" : "pushButton_Save")
+                 << child<QPushButton>(*dialog, params ? "pushButton_cancel" : "pushButton_Cancel");
+        QList<QWidget *> visited = {QApplication::focusWidget()};
+        for (int step = 1; step < expected.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(visited, expected);
+    }
+
     void headerExcludingEverythingOffersNothing()
     {
         Table table;

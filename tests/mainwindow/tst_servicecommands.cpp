@@ -342,6 +342,7 @@ private slots:
             clickButton(dialog, "pushButton_create");
             return dialog.result();
         });
+        prompts.expectMessage(QMessageBox::Information, folder + QStringLiteral("/before repair.zip"));
         action(window, "actionCreate_backup")->trigger();
         VERIFY_PROMPTS(prompts);
 

@@ -1,6 +1,7 @@
 #include "app/globalsettings.h"
 #include "mainwindow/treewidget_editable.h"
 #include "reference/dialog_commondata.h"
+#include "reference/lineedit_toolbutton.h"
 #include "reference/sqltablemodel_checkable.h"
 #include "reference/tableview_units.h"
 #include "reference/uniteditor.h"
@@ -10,10 +11,13 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -335,6 +339,80 @@ private slots:
         QVERIFY(Dialog::rowOf(reopened.table(PackagesTab), QStringLiteral("THT-2")) >= 0);
         QVERIFY(Dialog::rowOf(reopened.table(UnitsTab), QStringLiteral("microF")) >= 0);
         reopened.dialog.reject();
+    }
+
+    // Pictures copied into the package image folder during a session go
+    // with the session when it is cancelled, and a copy that no package
+    // kept goes when it is saved; a file that was there before stays.
+    void copiedPackageImagesFollowTheSession_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QStringList>("after"); // the folder's files afterwards
+        QTest::newRow("Cancel") << false << QStringList{"old.png"};
+        QTest::newRow("Save") << true << QStringList{"b.png", "old.png"};
+    }
+    void copiedPackageImagesFollowTheSession()
+    {
+        QFETCH(bool, save);
+        QFETCH(QStringList, after);
+        const QString folder = c->folders().programDir() + QStringLiteral("/Images_Package");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(folder + QStringLiteral("/old.png")));
+        QVERIFY(c->exec(QStringLiteral("UPDATE Packages SET Image = 'old.png'")));
+        GlobalSettings::defaultFolderImagesPackage = QStringLiteral("%AppDir%/Images_Package");
+        GlobalSettings::fileBehaviorImagesPackage = 0;
+        const QString pictures = c->folders().path(QStringLiteral("pictures"));
+        QVERIFY(QDir().mkpath(pictures));
+        for (const char *name : {"a.png", "b.png"})
+            QVERIFY(
+                QImage(4, 4, QImage::Format_RGB32).save(pictures + QLatin1Char('/') + QLatin1String(name)));
+        const QStringList before = CatalogueFixture::dump();
+        const QStringList listed = QDir(folder).entryList(QDir::Files);
+
+        {
+            Dialog d;
+            QVERIFY(d.show());
+            TableView_Base *packages = d.table(PackagesTab);
+            ScriptedPrompts prompts;
+            const auto choose = [&](const QString &package, const QString &picture) {
+                auto *editor = qobject_cast<LineEdit_ToolButton *>(
+                    Dialog::openEditor(packages, Dialog::rowOf(packages, package), 2));
+                QVERIFY(editor);
+                prompts.expectFileDialog(picture);
+                QTest::mouseClick(editor->button(), Qt::LeftButton);
+                QCOMPARE(editor->text(), QFileInfo(picture).fileName());
+                QTest::keyClick(editor, Qt::Key_Return);
+                QCoreApplication::processEvents();
+            };
+            // A picture already in the folder is taken as it is: not the session's.
+            choose(QStringLiteral("THT"), folder + QStringLiteral("/old.png"));
+            choose(QStringLiteral("THT"), pictures + QStringLiteral("/a.png"));
+            // Replaced before saving: the first copy is kept by nothing.
+            choose(QStringLiteral("THT"), pictures + QStringLiteral("/b.png"));
+            // Cleared: the file it named was there before and stays.
+            Dialog::type(Dialog::nameField(Dialog::openEditor(packages, Dialog::rowOf(packages, "0805"), 2)),
+                         QString());
+            VERIFY_PROMPTS(prompts);
+            QCOMPARE(
+                QDir(folder).entryList(QDir::Files),
+                (QStringList{QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("old.png")}));
+            d.click(save ? "pushButton_save" : "pushButton_cancel");
+            QVERIFY(!d.dialog.isVisible());
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files), after);
+        if (!save) {
+            QCOMPARE(QDir(folder).entryList(QDir::Files), listed);
+            QCOMPARE(CatalogueFixture::dump(), before);
+            return;
+        }
+        QCOMPARE(c->scalar(QStringLiteral("SELECT Image FROM Packages WHERE ID = ?"), {c->pkgTht}).toString(),
+                 QStringLiteral("b.png"));
+        QCOMPARE(
+            c->scalar(QStringLiteral("SELECT Image FROM Packages WHERE ID = ?"), {c->pkg0805}).toString(),
+            QString());
+        // The pictures chosen are where they were.
+        QCOMPARE(QDir(pictures).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("a.png"), QStringLiteral("b.png")}));
     }
 
     void aFailedDefinitionLeavesTheRestOfTheSessionUndoable()

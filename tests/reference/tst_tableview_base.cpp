@@ -1,6 +1,7 @@
 #include "app/globalsettings.h"
 #include "reference/lineedit_toolbutton.h"
 #include "reference/tableview_packages.h"
+#include "reference/tableview_parameters.h"
 #include "reference/tableview_providers.h"
 #include "tests/reference/referencetables.h"
 #include "tests/support/cataloguefixture.h"
@@ -10,11 +11,55 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSqlRecord>
 #include <QToolButton>
 
 #include <memory>
 
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+namespace {
+
+// Adds a row named typed, then renames the first row to typed, as the user
+// does; stored is what the name must become (empty: refused both times, and
+// nothing written).
+template<class View> void nameRows(const QString &table, const QString &typed, const QString &stored)
+{
+    ReferenceTable<View> t(table);
+    QVERIFY(t.show());
+    const QString nameColumn = t.model.record().fieldName(1);
+    const auto count = [&](const QString &name) {
+        QSqlQuery query;
+        query.prepare(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?").arg(table, nameColumn));
+        query.addBindValue(name);
+        return query.exec() && query.next() ? query.value(0).toInt() : -1;
+    };
+    const QStringList before = CatalogueFixture::dump();
+    const int rows = t.proxy.rowCount();
+
+    t.view->addRow();
+    QVERIFY(t.editor());
+    ReferenceTable<View>::typeAndConfirm(t.editor(), typed);
+    QVERIFY(!t.model.isDirty());
+    if (stored.isEmpty()) {
+        QCOMPARE(CatalogueFixture::dump(), before);
+        QCOMPARE(t.proxy.rowCount(), rows);
+    } else {
+        QCOMPARE(count(stored), 1);
+        QCOMPARE(t.proxy.rowCount(), rows + 1);
+    }
+
+    const QString first = t.names().first();
+    ReferenceTable<View>::typeAndConfirm(t.openEditor(0, 1), typed);
+    if (stored.isEmpty()) {
+        QCOMPARE(CatalogueFixture::dump(), before);
+        QCOMPARE(t.names().first(), first);
+    } else {
+        QCOMPARE(count(stored), first == stored ? 1 : 2);
+    }
+}
+
+} // namespace
 
 // The packages and providers tables: adding, editing and deleting rows, the
 // usage refusal, check marks, and the handbook delegate with its image editor.
@@ -282,6 +327,35 @@ private slots:
                  int(Qt::Unchecked));
         QCOMPARE(t.view->createQuerySuffix_IN({0, 1}),
                  QStringLiteral("%1, %2").arg(c->pkg0805).arg(c->pkgTht));
+    }
+
+    // A package, provider or parameter is named by its text without the
+    // spaces around it; a name of spaces alone is no name.
+    void blankNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        for (const char *table : {"Packages", "Providers", "Pointers"}) {
+            QTest::addRow("%s, spaces", table) << table << "   "
+                                               << "";
+            QTest::addRow("%s, padded", table) << table << "  Reel 7  "
+                                               << "Reel 7";
+        }
+    }
+    void blankNamesAreRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        ScriptedPrompts prompts;
+        if (table == QLatin1String("Packages"))
+            nameRows<TableView_Packages>(table, typed, stored);
+        else if (table == QLatin1String("Providers"))
+            nameRows<TableView_Providers>(table, typed, stored);
+        else
+            nameRows<TableView_Parameters>(table, typed, stored);
+        VERIFY_PROMPTS(prompts);
     }
 
     void theDelegateKeepsNamesAndClearsSecondColumns()

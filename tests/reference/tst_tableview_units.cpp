@@ -21,13 +21,19 @@ public:
     using TableView_Units::TableView_Units;
     QObject *source = nullptr;
 
-    // Enters the viewport and drops there; the enter makes the viewport the
-    // drop's target, as a real drag does. Returns the action the drop took.
+    // Enters the viewport, moves to the position and drops there, as a real
+    // drag does: the enter makes the viewport the drop's target, and a drop
+    // follows only when the view took the move. Returns the action the drop
+    // took.
     Qt::DropAction drop(const QPoint &pos, const QMimeData *data)
     {
         const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
         QDragEnterEvent enter(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport(), &enter);
+        QDragMoveEvent move(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &move);
+        if (!move.isAccepted())
+            return Qt::IgnoreAction;
         QDropEvent event(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport(), &event);
         return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
@@ -91,7 +97,8 @@ bool chooseBase(UnitEditor *editor, const QString &base)
     QAbstractItemView *list = combo->view();
     if (!QTest::qWaitForWindowExposed(list->window()))
         return false;
-    const int row = combo->findText(base);
+    // The empty entry, no base, is the first.
+    const int row = base.isEmpty() ? 0 : combo->findText(base);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(row, 1)).center());
     return combo->currentIndex() == row;
@@ -176,6 +183,8 @@ private slots:
 
     void anEditWritesTheWholeUnitInPlace()
     {
+        // No value is given in kOhm, so its factor may change.
+        QVERIFY(c->exec(QStringLiteral("UPDATE Parameters SET ParamID_UnitID = NULL")));
         UnitsTable table;
         QVERIFY(QTest::qWaitForWindowExposed(&table.view));
         QTest::mouseClick(table.view.viewport(), Qt::LeftButton, {},
@@ -238,6 +247,95 @@ private slots:
             shown << table.name(row).data().toString();
         QCOMPARE(shown, expected);
         QCOMPARE(table.view.currentIndex().data().toString(), storedOrder(*c).value(from == 0 ? 4 : to));
+    }
+
+    // kOhm (from Ohm, x10^3) edited while an element has a resistance in it,
+    // or not: its name and description may change, but not what its values
+    // mean, so its base and factor stay while values use it.
+    void aUsedUnitKeepsItsScale_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<QString>("name");    // as stored afterwards
+        QTest::addColumn<QVariant>("parent"); // 0: no base
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<QString>("description");
+        const int ohm = 1, farad = 3;
+        for (bool used : {false, true}) {
+            const char *use = used ? "used" : "unused";
+            QTest::addRow("name, %s", use) << "name" << used << "kR" << QVariant(ohm) << 3 << "";
+            QTest::addRow("description, %s", use)
+                << "description" << used << "kOhm" << QVariant(ohm) << 3 << "thousand ohms";
+            QTest::addRow("factor, %s", use)
+                << "factor" << used << "kOhm" << QVariant(ohm) << (used ? 3 : 4) << "";
+            QTest::addRow("no base, %s", use)
+                << "no base" << used << "kOhm" << QVariant(used ? ohm : 0) << (used ? 3 : 0) << "";
+            QTest::addRow("other base, %s", use)
+                << "other base" << used << "kOhm" << QVariant(used ? ohm : farad) << 3 << "";
+            // The name goes in even when the scale is refused.
+            QTest::addRow("name and factor, %s", use)
+                << "name and factor" << used << "kR" << QVariant(ohm) << (used ? 3 : 2) << "";
+        }
+    }
+    void aUsedUnitKeepsItsScale()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, used);
+        QFETCH(QString, name);
+        QFETCH(QVariant, parent);
+        QFETCH(int, factor);
+        QFETCH(QString, description);
+        QVERIFY(c->exec(QStringLiteral("UPDATE Parameters SET ParamID_UnitID = ?"),
+                        {used ? QStringLiteral("p1=u%1;").arg(c->unitKiloOhm) : QString()}));
+        UnitsTable table;
+        QVERIFY(QTest::qWaitForWindowExposed(&table.view));
+        const int row = 1; // kOhm
+        const int column = edit == QLatin1String("description") ? 2 : 1;
+        const QPoint cell = table.view.visualRect(table.proxy.index(row, column)).center();
+        QTest::mouseClick(table.view.viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(table.view.viewport(), Qt::LeftButton, {}, cell);
+        ScriptedPrompts prompts;
+        const bool scale = edit != QLatin1String("name") && edit != QLatin1String("description");
+        if (used && scale)
+            prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Units are used!"));
+        if (column == 2) {
+            auto *text = qobject_cast<QLineEdit *>(table.view.indexWidget(table.proxy.index(row, column)));
+            QVERIFY(text);
+            QTest::keyClicks(text, description);
+            QTest::keyClick(text, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        } else {
+            UnitEditor *editor = openEditor(table.view);
+            QVERIFY(editor);
+            auto *nameField = editor->findChild<QLineEdit *>();
+            if (edit.startsWith(QLatin1String("name"))) {
+                nameField->selectAll();
+                QTest::keyClicks(nameField, QStringLiteral("kR"));
+            }
+            if (edit == QLatin1String("factor"))
+                QTest::keyClick(editor->findChild<QSpinBox *>(), Qt::Key_Up);
+            if (edit == QLatin1String("name and factor"))
+                QTest::keyClick(editor->findChild<QSpinBox *>(), Qt::Key_Down);
+            if (edit == QLatin1String("no base"))
+                QVERIFY(chooseBase(editor, QString()));
+            if (edit == QLatin1String("other base"))
+                QVERIFY(chooseBase(editor, QStringLiteral("F")));
+            endEdit(editor, Qt::Key_Return);
+        }
+        VERIFY_PROMPTS(prompts);
+
+        QSqlQuery stored(
+            QStringLiteral("SELECT Name, Parent_ID, Factor, Description FROM Units WHERE ID = %1")
+                .arg(c->unitKiloOhm));
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), name);
+        QCOMPARE(stored.value(1).toInt(), parent.toInt());
+        QCOMPARE(stored.value(2).toInt(), factor);
+        QCOMPARE(stored.value(3).toString(), description);
+        // The table shows what is stored.
+        QCOMPARE(table.name(row).data().toString(), name);
+        QCOMPARE(table.proxy.index(row, 5).data().toInt(), factor);
+        QVERIFY(!table.model.isDirty());
     }
 
     // The sample's units are Ohm (1), kOhm (2, from Ohm), F (3), uF and nF
