@@ -114,8 +114,48 @@ bool typeIs(const Relationship &relationship, const char *kind)
     return relationship.type.endsWith(QLatin1Char('/') + QLatin1String(kind));
 }
 
+int hexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// Excel writes a character XML cannot hold (a carriage return, a control
+// character) as _xHHHH_, the UTF-16 unit in hex, and a text that only looks
+// like that with its underscore escaped: "_x005F_x000D_" is "_x000D_". One
+// pass from the left, as other readers decode it.
+QString decodeEscapes(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString decoded;
+    decoded.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('_') && i + 6 < text.size() && text[i + 1] == QLatin1Char('x') &&
+            text[i + 6] == QLatin1Char('_')) {
+            int code = 0;
+            for (int k = i + 2; k < i + 6 && code >= 0; ++k)
+                code = hexDigit(text[k]) < 0 ? -1 : code * 16 + hexDigit(text[k]);
+            if (code >= 0) {
+                decoded.append(QChar(ushort(code)));
+                i += 6;
+                continue;
+            }
+        }
+        decoded.append(text[i]);
+    }
+    return decoded;
+}
+
 // The text of a string item: its own text or its runs' texts in order,
-// leaving out phonetic guides. The reader stands on the item's start.
+// leaving out phonetic guides, with Excel's escapes decoded. The reader
+// stands on the item's start.
 QString itemText(QXmlStreamReader &xml)
 {
     QString text;
@@ -127,7 +167,7 @@ QString itemText(QXmlStreamReader &xml)
         if (token != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("t"))
-            text += xml.readElementText();
+            text += decodeEscapes(xml.readElementText());
         else if (xml.name() == QLatin1String("rPh"))
             xml.skipCurrentElement();
     }
@@ -200,8 +240,11 @@ bool readSheet(Package &package, const QString &part, const QVector<QString> &st
         QVariant cell;
         if (type == QLatin1String("inlineStr")) {
             cell = inlineText;
-        } else if (!hasValue) {
-            return true; // a formatted empty cell or a formula without a cached result
+        } else if (!hasValue || value.isEmpty() ||
+                   (type != QLatin1String("str") && value.trimmed().isEmpty())) {
+            // A formatted empty cell, or a formula without a cached result:
+            // some writers leave the value out, others write it empty.
+            return true;
         } else if (type == QLatin1String("s")) {
             bool ok = false;
             const int index = value.trimmed().toInt(&ok);

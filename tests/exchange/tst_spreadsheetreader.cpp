@@ -115,6 +115,44 @@ private slots:
         }
     }
 
+    // openpyxl writes every formula with an empty cached value; such a cell
+    // is empty, and the rest of the sheet is read.
+    void formulasWithoutACachedResultAreEmpty()
+    {
+        SpreadsheetReader reader;
+        QVERIFY2(reader.open(fixture("formulas_openpyxl.xlsx")), qPrintable(reader.errorString()));
+        QCOMPARE(reader.sheetName(), QString("Formulas"));
+        const QVariant none;
+        QVERIFY(sameRows(reader.rows(), {{2.0, 3.0, none, none, none, QString("Омм")}}));
+    }
+
+    void decodesExcelEscapes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("shared strings") << "escapes_xlsxwriter.xlsx";
+        QTest::newRow("inline strings") << "escapes_inline_xlsxwriter.xlsx";
+    }
+
+    // The texts make_fixtures.py wrote, as they were before the writer escaped them.
+    void decodesExcelEscapes()
+    {
+        QFETCH(QString, file);
+        SpreadsheetReader reader;
+        QVERIFY2(reader.open(fixture(file)), qPrintable(reader.errorString()));
+        const QStringList expected{"line1\r\nline2",
+                                   "_x000D_",
+                                   "a\x01"
+                                   "b",
+                                   "_x005F_",
+                                   "tab\tend",
+                                   "x_x0041_y",
+                                   "_x41_",
+                                   QString(QChar(0xFFFF))};
+        QCOMPARE(reader.rowCount(), expected.size());
+        for (int row = 0; row < expected.size(); ++row)
+            QCOMPARE(reader.rows().at(row).at(0).toString(), expected.at(row));
+    }
+
     // Over 109 FAT sectors (about 7 MB) the compound file lists the rest in
     // DIFAT sectors; a reader that knows only the header's list loses them.
     void readsAWorkbookWithDifatSectors()
