@@ -5,6 +5,7 @@
 #include "exchange/ziparchive.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 bool SpreadsheetReader::refuse(const QString &message)
 {
@@ -15,12 +16,24 @@ bool SpreadsheetReader::refuse(const QString &message)
 
 bool SpreadsheetReader::open(const QString &path)
 {
+    // Only a regular file, or a link to one, has an end: opening a FIFO waits
+    // for a writer that may never come, and a device may never stop giving
+    // bytes. So the kind is checked before the open, and once more after it
+    // in case the name changed hands in between.
+    const QString notAFile =
+        tr("%1 is not a file but a folder, a device or a pipe, and cannot be imported.").arg(path);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return refuse(notAFile);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(tr("The file %1 could not be opened: %2").arg(path, file.errorString()));
+    if (file.isSequential())
+        return refuse(notAFile);
     if (file.size() > maxFileSize)
         return refuse(tr("The file %1 is too large to import.").arg(path));
-    const QByteArray data = file.readAll();
+    // Never more than the size allows, even if the file grows meanwhile.
+    const QByteArray data = file.read(maxFileSize + 1);
     if (file.error() != QFileDevice::NoError || data.size() != file.size())
         return refuse(tr("The file %1 could not be read: %2").arg(path, file.errorString()));
     return openData(data);

@@ -2,8 +2,18 @@
 #include "tests/exchange/exchangetesting.h"
 #include "tests/support/testmain.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#ifdef Q_OS_UNIX
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#endif
 
 using namespace ExchangeTesting;
 
@@ -33,6 +43,44 @@ QVector<QVariantList> expectedContent()
         {"x", 12.34, 1234567.89, none, none, none, "far"},
     };
 }
+
+#ifdef Q_OS_UNIX
+// Should the reader open the FIFO, its open waits for a writer: this one
+// comes from another thread as soon as the FIFO has a reader, so that the
+// open returns (with nothing to read) and the test fails instead of hanging.
+class FifoUnblocker
+{
+public:
+    explicit FifoUnblocker(const QString &fifo)
+    {
+        if (fifo.isEmpty())
+            return;
+        m_thread = std::thread([this, name = QFile::encodeName(fifo)] {
+            while (!m_stop) {
+                // Without a reader the open fails at once (ENXIO).
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~FifoUnblocker()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    FifoUnblocker(const FifoUnblocker &) = delete;
+    FifoUnblocker &operator=(const FifoUnblocker &) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+#endif
 
 QByteArray withFatLoop(QByteArray file)
 {
@@ -224,6 +272,48 @@ book.save(sys.argv[1])
         QCOMPARE(reader.rowCount(), 0);
         QCOMPARE(reader.columnCount(), 0);
         QCOMPARE(reader.sheetName(), QString());
+    }
+
+    void refusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+#ifdef Q_OS_UNIX
+        // Opening a FIFO waits for a writer; reading /dev/zero never ends.
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+#endif
+    }
+
+    void refusesWhatIsNotARegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.xlsx");
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+#ifdef Q_OS_UNIX
+        if (kind == "fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", path));
+        const FifoUnblocker unblocker(kind == "fifo" ? path : QString());
+#endif
+        SpreadsheetReader reader;
+        QVERIFY(!reader.open(path));
+        QVERIFY2(reader.errorString().contains("not a file"), qPrintable(reader.errorString()));
+        QCOMPARE(reader.rowCount(), 0);
+    }
+
+    // A link to a workbook is read like the workbook.
+    void followsALinkToAWorkbook()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("link.xlsx");
+        QVERIFY(QFile::link(fixture("content_xlsxwriter.xlsx"), path));
+        SpreadsheetReader reader;
+        QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+        QVERIFY(sameRows(reader.rows(), expectedContent()));
     }
 
     void refusesAMissingFile()
