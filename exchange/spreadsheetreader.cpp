@@ -68,23 +68,19 @@ bool SpreadsheetReader::openData(const QByteArray &data)
     case SheetStatus::Damaged:
         return refuse(tr("The workbook is damaged and cannot be read (%1).").arg(detail));
     case SheetStatus::TooLarge:
-        return refuse(tr("The sheet is too large to import."));
+        return refuse(tr("The workbook is too large to import (%1).").arg(detail));
     }
 
-    int rowCount = 0;
-    int columnCount = 0;
-    for (const SheetContent::Cell &cell : qAsConst(content.cells)) {
-        rowCount = qMax(rowCount, cell.row + 1);
-        columnCount = qMax(columnCount, cell.column + 1);
-    }
-    if (qint64(rowCount) * columnCount > maxGridCells)
-        return refuse(tr("The sheet is too large to import."));
-    m_rows.fill(QVariantList(), rowCount);
-    for (QVariantList &row : m_rows) {
-        row.reserve(columnCount);
-        for (int i = 0; i < columnCount; ++i)
-            row.append(QVariant());
-    }
+    // The grid was checked as the cells came. Its rows share one empty row
+    // until a value is written into them: a sparse sheet costs little more
+    // than its values.
+    const int rowCount = content.rowCount;
+    const int columnCount = content.columnCount;
+    QVariantList emptyRow;
+    emptyRow.reserve(columnCount);
+    for (int i = 0; i < columnCount; ++i)
+        emptyRow.append(QVariant());
+    m_rows.fill(emptyRow, rowCount);
     for (const SheetContent::Cell &cell : qAsConst(content.cells))
         m_rows[cell.row][cell.column] = cell.value;
     m_format = format;

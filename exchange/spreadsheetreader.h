@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/sheetcontent.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QVariant>
@@ -41,10 +43,11 @@ public:
     // Why open() failed, for the user.
     QString errorString() const { return m_error; }
 
-    // The largest file open() reads.
-    static constexpr qint64 maxFileSize = 512 * 1024 * 1024;
+    // The largest file open() reads. A whole catalogue exported to .xls
+    // takes under 20 MB; the file is held in memory while it is read.
+    static constexpr qint64 maxFileSize = 64 * 1024 * 1024;
     // The most cells (rows times columns, empty ones included) a sheet may span.
-    static constexpr qint64 maxGridCells = 8 * 1024 * 1024;
+    static constexpr qint64 maxGridCells = SheetContent::maxGridCells;
 
 private:
     bool refuse(const QString &message);
