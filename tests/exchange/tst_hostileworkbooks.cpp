@@ -13,6 +13,7 @@
 #include "exchange/xlswriter.h"
 #include "tests/exchange/exchangetesting.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/localescope.h"
 #include "tests/support/testmain.h"
 
 #include <QAbstractItemModel>
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtEndian>
 
 #include <functional>
@@ -368,6 +370,39 @@ private slots:
             QVERIFY2(!read || error.contains(QLatin1String("too large")), qPrintable(error));
             QCOMPARE(table->rowCount(), 0);
         }
+    }
+
+    void saysWhyInRussian_data() { givesATableOrSaysWhy_data(); }
+
+    // The program speaks Russian by default: why a workbook is refused is
+    // said in Russian too, the readers' details included, with numbers as
+    // Russian writes them.
+    void saysWhyInRussian()
+    {
+        QFETCH(QString, path);
+        const LocaleScope locale(QStringLiteral("ru_RU"));
+        QTranslator program;
+        QVERIFY(program.load(QStringLiteral(TRELVIK_LANGUAGE_DIR "/trelvik_ru.qm")));
+        QCoreApplication::installTranslator(&program);
+        // Qt's own texts (the XML parser's) where the system has them.
+        QTranslator qt;
+        const bool qtRussian = qt.load(QStringLiteral(TRELVIK_LANGUAGE_DIR "/qtbase_ru.qm"));
+        if (qtRussian)
+            QCoreApplication::installTranslator(&qt);
+        SpreadsheetReader reader;
+        const bool read = reader.open(path);
+        QCoreApplication::removeTranslator(&qt);
+        QCoreApplication::removeTranslator(&program);
+        if (read)
+            return;
+        const QString error = reader.errorString();
+        QVERIFY2(error.contains(QRegularExpression(QStringLiteral("[а-яА-Я]"))), qPrintable(error));
+        // Two English words in a row are an untranslated text; single ones
+        // are names (XML, zip, a part's name).
+        const QRegularExpression english(QStringLiteral("\\b[A-Za-z]{2,}[ ,]+[A-Za-z]{2,}\\b"));
+        if (!qtRussian && error.contains(QLatin1String(".xml:")))
+            return;
+        QVERIFY2(!error.contains(english), qPrintable(error));
     }
 
     void refusedOrReadInBoundedMemory_data()
