@@ -21,7 +21,7 @@ bool SpreadsheetReader::open(const QString &path)
     // bytes. So the kind is checked before the open, and once more after it
     // in case the name changed hands in between.
     const QString notAFile =
-        tr("%1 is not a file but a folder, a device or a pipe, and cannot be imported.").arg(path);
+        tr("This is not a file but a folder, a device or a pipe; only files can be imported.");
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return refuse(notAFile);

@@ -1305,8 +1305,8 @@ Do you want to replace it?</source>
         <translation>Книга повреждена и не может быть прочитана (%1).</translation>
     </message>
     <message>
-        <source>%1 is not a file but a folder, a device or a pipe, and cannot be imported.</source>
-        <translation>%1 — не файл, а папка, устройство или канал; импортировать его нельзя.</translation>
+        <source>This is not a file but a folder, a device or a pipe; only files can be imported.</source>
+        <translation>Это не файл, а папка, устройство или канал; импортировать можно только файлы.</translation>
     </message>
     <message>
         <source>The workbook is too large to import (%1).</source>
