@@ -55,8 +55,8 @@ public:
     // Counts a text read from the file; false when it is longer than a cell
     // holds or the texts together grow too long.
     bool takeText(qint64 length);
-    // Counts a table of shared strings of the given size; false when the
-    // workbook would hold too many.
+    // Checks the number of shared strings read so far; false when the
+    // workbook holds too many.
     bool takeSharedStrings(qint64 total);
 
 private:

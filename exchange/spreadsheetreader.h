@@ -25,8 +25,8 @@ public:
 
     // Reads the whole sheet at once. False, with errorString(), when the path
     // is not a regular file (or a link to one), the file cannot be read, is
-    // not a workbook, is encrypted, is damaged or holds a
-    // sheet too large to keep in memory; the reader is then empty.
+    // not a workbook, is encrypted, is damaged or holds more than a bounded
+    // amount of memory would keep; the reader is then empty.
     bool open(const QString &path);
     // The same for a file's content already in memory.
     bool openData(const QByteArray &data);

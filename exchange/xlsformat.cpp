@@ -277,12 +277,12 @@ SheetStatus readGlobals(const QByteArray &stream, Globals *globals, SheetContent
             ContinuedData data = records.continued(body);
             data.u32(); // total references, not needed
             const quint32 unique = data.u32();
-            if (!content->takeSharedStrings(qint64(globals->strings.size()) + unique))
-                return fail(detail, SheetStatus::TooLarge, content->overLimit);
-            // The count comes from the file: the loop ends with the data.
+            // The count comes from the file: the loop ends with the data, and
+            // the strings are counted as they come.
             while (quint32(globals->strings.size()) < unique && !data.atEnd() && !data.failed()) {
                 globals->strings << data.unicodeString();
-                if (!content->takeText(globals->strings.constLast().size()))
+                if (!content->takeSharedStrings(globals->strings.size()) ||
+                    !content->takeText(globals->strings.constLast().size()))
                     return fail(detail, SheetStatus::TooLarge, content->overLimit);
             }
             if (data.failed())
