@@ -305,9 +305,12 @@ book.save(sys.argv[1])
         QCOMPARE(reader.rowCount(), 0);
     }
 
-    // A link to a workbook is read like the workbook.
+    // A symbolic link to a workbook is read like the workbook.
     void followsALinkToAWorkbook()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("Windows makes a shortcut, not a symbolic link");
+#endif
         QTemporaryDir dir;
         const QString path = dir.filePath("link.xlsx");
         QVERIFY(QFile::link(fixture("content_xlsxwriter.xlsx"), path));
