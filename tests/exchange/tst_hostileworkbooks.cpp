@@ -244,7 +244,9 @@ const QVector<HostileCase> &hostileCases()
              return writeXlsx(path, &sheet, &strings);
          }},
         {"one string of 200 million characters", "XML text or tag",
-         [](const QString &path) { return writeStrings(path, "a", 200000000, "<si><t>", "</t></si>"); }},
+         [](const QString &path) {
+             return writeStrings(path, QByteArray(1000, 'a'), 200000, "<si><t>", "</t></si>");
+         }},
         {"one string in a hundred thousand runs", "a text of more than",
          [](const QString &path) {
              return writeStrings(path, "<r><t>abcdefghij</t></r>", 100000, "<si>", "</si>");
