@@ -1,6 +1,6 @@
+#include "app/processmemory.h"
 #include "app/sqlquerymodel_base.h"
 #include "bench/cataloguebenchmark.h"
-#include "bench/processmemory.h"
 #include "bench/rawselect.h"
 #include "bench/sqlitefile.h"
 #include "catalogue/elementsearch.h"

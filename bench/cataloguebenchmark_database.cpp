@@ -1,9 +1,9 @@
 #include "app/autobackup.h"
 #include "app/databaseupgrader.h"
 #include "app/db_manipulator.h"
+#include "app/processmemory.h"
 #include "app/startup.h"
 #include "bench/cataloguebenchmark.h"
-#include "bench/processmemory.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "bench/viewerbenchmark.h"
 
-#include "bench/processmemory.h"
+#include "app/processmemory.h"
 #include "viewer/datasheetpreviewwindow.h"
 #include "viewer/label_datasheet.h"
 

@@ -19,6 +19,7 @@ constexpr int directoryEntrySize = 128;
 constexpr int miniSectorSize = 64;
 constexpr quint8 streamType = 2;
 constexpr quint8 rootType = 5;
+constexpr int maxDirectoryEntries = 4096;
 
 const char signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
@@ -40,19 +41,19 @@ bool CompoundFileReader::open(const QByteArray &data)
     *this = CompoundFileReader();
     m_data = data;
     if (data.size() < headerSize || !hasSignature(data))
-        return fail(QStringLiteral("no compound file header"));
+        return fail(tr("no compound file header"));
     const char *header = data.constData();
     const quint16 major = u16(header + 26);
     const quint16 sectorShift = u16(header + 30);
     if (u16(header + 28) != 0xFFFE || u16(header + 32) != 6 ||
         !((major == 3 && sectorShift == 9) || (major == 4 && sectorShift == 12)))
-        return fail(QStringLiteral("an unknown compound file layout"));
+        return fail(tr("an unknown compound file layout"));
     m_sectorSize = 1 << sectorShift;
     // The header takes the first sector. Some writers cut the last sector
     // short; its missing bytes read as zeros.
     m_sectorCount = (qint64(data.size()) - m_sectorSize + m_sectorSize - 1) / m_sectorSize;
     if (m_sectorCount <= 0)
-        return fail(QStringLiteral("no sectors"));
+        return fail(tr("no sectors"));
     const quint32 fatCount = u32(header + 44);
     const quint32 firstDirectory = u32(header + 48);
     m_miniCutoff = u32(header + 56);
@@ -60,7 +61,7 @@ bool CompoundFileReader::open(const QByteArray &data)
     const quint32 firstDifat = u32(header + 68);
     const quint32 difatCount = u32(header + 72);
     if (fatCount > m_sectorCount || difatCount > m_sectorCount)
-        return fail(QStringLiteral("more table sectors than the file holds"));
+        return fail(tr("more table sectors than the file holds"));
 
     // Where the FAT's own sectors lie: the first 109 in the header, the rest
     // in the chain of DIFAT sectors.
@@ -72,9 +73,9 @@ bool CompoundFileReader::open(const QByteArray &data)
     quint32 difat = firstDifat;
     while (quint32(fatSectors.size()) < fatCount) {
         if (difat >= m_sectorCount)
-            return fail(QStringLiteral("the DIFAT leaves the file"));
+            return fail(tr("the DIFAT leaves the file"));
         if (seen.testBit(int(difat)))
-            return fail(QStringLiteral("the DIFAT chain loops"));
+            return fail(tr("the DIFAT chain loops"));
         seen.setBit(int(difat));
         const QByteArray sector =
             m_data.mid((qint64(difat) + 1) * m_sectorSize, m_sectorSize).leftJustified(m_sectorSize, '\0');
@@ -85,7 +86,7 @@ bool CompoundFileReader::open(const QByteArray &data)
     m_fat.reserve(fatSectors.size() * (m_sectorSize / 4));
     for (quint32 sectorNumber : fatSectors) {
         if (sectorNumber >= m_sectorCount)
-            return fail(QStringLiteral("a FAT sector lies outside the file"));
+            return fail(tr("a FAT sector lies outside the file"));
         const QByteArray sector = m_data.mid((qint64(sectorNumber) + 1) * m_sectorSize, m_sectorSize)
                                       .leftJustified(m_sectorSize, '\0');
         for (int i = 0; i < m_sectorSize / 4; ++i)
@@ -95,7 +96,11 @@ bool CompoundFileReader::open(const QByteArray &data)
     QByteArray directory;
     if (!readSectorChain(firstDirectory, -1, &directory))
         return false;
-    for (int offset = 0; offset + directoryEntrySize <= directory.size(); offset += directoryEntrySize) {
+    // A workbook's container holds a handful of streams; the directory of a
+    // damaged one may run through the whole file.
+    const int entryCount = qMin(directory.size() / directoryEntrySize, maxDirectoryEntries);
+    m_entries.reserve(entryCount);
+    for (int offset = 0; offset < entryCount * directoryEntrySize; offset += directoryEntrySize) {
         const char *e = directory.constData() + offset;
         Entry entry;
         entry.type = quint8(e[66]);
@@ -112,7 +117,7 @@ bool CompoundFileReader::open(const QByteArray &data)
         m_entries << entry;
     }
     if (m_entries.isEmpty() || m_entries.first().type != rootType)
-        return fail(QStringLiteral("no root entry"));
+        return fail(tr("no root entry"));
 
     // The mini stream (the root entry's data) holds the streams below the
     // cut-off in 64-byte sectors chained through the mini FAT.
@@ -121,7 +126,7 @@ bool CompoundFileReader::open(const QByteArray &data)
         !readSectorChain(root.start, qint64(qMin<quint64>(root.size, quint64(m_data.size()))), &m_miniStream))
         return false;
     if (root.size > quint64(m_miniStream.size()))
-        return fail(QStringLiteral("the mini stream is shorter than its size"));
+        return fail(tr("the mini stream is shorter than its size"));
     if (firstMiniFat != endOfChain && firstMiniFat != freeSector) {
         QByteArray miniFat;
         if (!readSectorChain(firstMiniFat, -1, &miniFat))
@@ -141,14 +146,14 @@ bool CompoundFileReader::chain(const QVector<quint32> &fat, quint32 start, qint6
     quint32 sector = start;
     while (sector != endOfChain) {
         if (sector >= quint32(fat.size()) || sector >= limit)
-            return fail(QStringLiteral("a sector chain leaves the file"));
+            return fail(tr("a sector chain leaves the file"));
         if (seen.testBit(int(sector)))
-            return fail(QStringLiteral("a sector chain loops"));
+            return fail(tr("a sector chain loops"));
         seen.setBit(int(sector));
         sectors->append(sector);
         sector = fat.at(int(sector));
         if (sector == freeSector || sector == fatSector || sector == difatSector)
-            return fail(QStringLiteral("a sector chain runs into unused sectors"));
+            return fail(tr("a sector chain runs into unused sectors"));
     }
     return true;
 }
@@ -177,7 +182,7 @@ QByteArray gather(const QByteArray &source, qint64 base, int sectorSize, const Q
 bool CompoundFileReader::readSectorChain(quint32 start, qint64 size, QByteArray *content)
 {
     if (size > qint64(m_sectorCount) * m_sectorSize)
-        return fail(QStringLiteral("a stream larger than the file"));
+        return fail(tr("a stream larger than the file"));
     QVector<quint32> sectors;
     if (size != 0 && !chain(m_fat, start, m_sectorCount, &sectors))
         return false;
@@ -185,7 +190,7 @@ bool CompoundFileReader::readSectorChain(quint32 start, qint64 size, QByteArray 
     if (size < 0)
         size = available;
     if (available < size)
-        return fail(QStringLiteral("a stream is shorter than its size"));
+        return fail(tr("a stream is shorter than its size"));
     *content = gather(m_data, m_sectorSize, m_sectorSize, sectors, size);
     return true;
 }
@@ -196,7 +201,7 @@ bool CompoundFileReader::readMiniChain(quint32 start, qint64 size, QByteArray *c
     if (size != 0 && !chain(m_miniFat, start, m_miniStream.size() / miniSectorSize, &sectors))
         return false;
     if (qint64(sectors.size()) * miniSectorSize < size)
-        return fail(QStringLiteral("a stream is shorter than its size"));
+        return fail(tr("a stream is shorter than its size"));
     *content = gather(m_miniStream, 0, miniSectorSize, sectors, size);
     return true;
 }
@@ -219,9 +224,9 @@ bool CompoundFileReader::readStream(const QString &name, QByteArray *content)
 {
     const Entry *entry = find(name);
     if (!entry)
-        return fail(QStringLiteral("no stream \"%1\"").arg(name));
+        return fail(tr("no stream \"%1\"").arg(name));
     if (entry->size > quint64(m_data.size()))
-        return fail(QStringLiteral("a stream larger than the file"));
+        return fail(tr("a stream larger than the file"));
     if (entry->size < m_miniCutoff)
         return readMiniChain(entry->start, qint64(entry->size), content);
     return readSectorChain(entry->start, qint64(entry->size), content);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QVector>
 
@@ -10,6 +11,8 @@
 // against the file's size and every chain against loops.
 class CompoundFileReader
 {
+    Q_DECLARE_TR_FUNCTIONS(CompoundFileReader)
+
 public:
     // True when the data starts with the container's signature.
     static bool hasSignature(const QByteArray &data);

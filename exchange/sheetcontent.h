@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -7,8 +8,16 @@
 // What the format readers hand to SpreadsheetReader: the first worksheet's
 // name and its cells as they come, in file order. A cell later in the file
 // overrides an earlier one at the same place.
+//
+// It also keeps the account of what the workbook may hold. The limits hold
+// for the whole workbook, whatever its parts claim, so that a small file
+// cannot take gigabytes: a sheet of a whole catalogue (65,535 elements of ten
+// fields) stays well within them.
 struct SheetContent
 {
+    Q_DECLARE_TR_FUNCTIONS(SheetContent)
+
+public:
     struct Cell
     {
         int row = 0;
@@ -16,25 +25,44 @@ struct SheetContent
         QVariant value;
     };
 
-    // Beyond these the sheet is refused rather than read: the limits of the
-    // larger format, and a bound on memory for files that claim more.
+    // The grid of the larger format.
     static constexpr int maxRows = 1048576;
     static constexpr int maxColumns = 16384;
-    static constexpr int maxCells = 4 * 1024 * 1024;
+    // Values kept, a place given twice counting twice.
+    static constexpr int maxCells = 1024 * 1024;
+    // Cells the sheet spans from A1, empty ones included: the table shows
+    // every one of them.
+    static constexpr qint64 maxGridCells = 2 * 1024 * 1024;
+    // The characters of one text: what a cell of either format holds.
+    static constexpr int maxTextLength = 32767;
+    // The characters of all texts together, shared strings counted once.
+    static constexpr qint64 maxTotalText = 16 * 1024 * 1024;
+    static constexpr int maxSharedStrings = 1024 * 1024;
 
     QString sheetName;
     QVector<Cell> cells;
+    // The grid spanned by the cells so far.
+    int rowCount = 0;
+    int columnCount = 0;
+    // Characters of the texts taken so far.
+    qint64 textLength = 0;
+    // Which limit a failed add() or takeText() met, for the user.
+    QString overLimit;
 
-    // Keeps the value; false when the place is outside the larger format's
-    // grid or the sheet already holds too many cells.
-    bool add(int row, int column, const QVariant &value)
-    {
-        if (row < 0 || row >= maxRows || column < 0 || column >= maxColumns || cells.size() >= maxCells)
-            return false;
-        cells.append({row, column, value});
-        return true;
-    }
+    // Keeps the value; false when the place lies outside the grid, or the
+    // sheet would hold too many values or span too many cells.
+    bool add(int row, int column, const QVariant &value);
+    // Counts a text read from the file; false when it is longer than a cell
+    // holds or the texts together grow too long.
+    bool takeText(qint64 length);
+    // Checks the number of shared strings read so far; false when the
+    // workbook holds too many.
+    bool takeSharedStrings(qint64 total);
+
+private:
+    bool refuse(const QString &reason);
 };
+Q_DECLARE_TYPEINFO(SheetContent::Cell, Q_MOVABLE_TYPE);
 
 // How a format reader ended. A failure carries a detail in plain words.
 enum class SheetStatus { Ok, NotWorkbook, Encrypted, Unsupported, Damaged, TooLarge };

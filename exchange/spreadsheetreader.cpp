@@ -5,6 +5,7 @@
 #include "exchange/ziparchive.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 bool SpreadsheetReader::refuse(const QString &message)
 {
@@ -15,12 +16,24 @@ bool SpreadsheetReader::refuse(const QString &message)
 
 bool SpreadsheetReader::open(const QString &path)
 {
+    // Only a regular file, or a link to one, has an end: opening a FIFO waits
+    // for a writer that may never come, and a device may never stop giving
+    // bytes. So the kind is checked before the open, and once more after it
+    // in case the name changed hands in between.
+    const QString notAFile =
+        tr("This is not a file but a folder, a device or a pipe; only files can be imported.");
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return refuse(notAFile);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(tr("The file %1 could not be opened: %2").arg(path, file.errorString()));
+    if (file.isSequential())
+        return refuse(notAFile);
     if (file.size() > maxFileSize)
         return refuse(tr("The file %1 is too large to import.").arg(path));
-    const QByteArray data = file.readAll();
+    // Never more than the size allows, even if the file grows meanwhile.
+    const QByteArray data = file.read(maxFileSize + 1);
     if (file.error() != QFileDevice::NoError || data.size() != file.size())
         return refuse(tr("The file %1 could not be read: %2").arg(path, file.errorString()));
     return openData(data);
@@ -55,23 +68,19 @@ bool SpreadsheetReader::openData(const QByteArray &data)
     case SheetStatus::Damaged:
         return refuse(tr("The workbook is damaged and cannot be read (%1).").arg(detail));
     case SheetStatus::TooLarge:
-        return refuse(tr("The sheet is too large to import."));
+        return refuse(tr("The workbook is too large to import (%1).").arg(detail));
     }
 
-    int rowCount = 0;
-    int columnCount = 0;
-    for (const SheetContent::Cell &cell : qAsConst(content.cells)) {
-        rowCount = qMax(rowCount, cell.row + 1);
-        columnCount = qMax(columnCount, cell.column + 1);
-    }
-    if (qint64(rowCount) * columnCount > maxGridCells)
-        return refuse(tr("The sheet is too large to import."));
-    m_rows.fill(QVariantList(), rowCount);
-    for (QVariantList &row : m_rows) {
-        row.reserve(columnCount);
-        for (int i = 0; i < columnCount; ++i)
-            row.append(QVariant());
-    }
+    // The grid was checked as the cells came. Its rows share one empty row
+    // until a value is written into them: a sparse sheet costs little more
+    // than its values.
+    const int rowCount = content.rowCount;
+    const int columnCount = content.columnCount;
+    QVariantList emptyRow;
+    emptyRow.reserve(columnCount);
+    for (int i = 0; i < columnCount; ++i)
+        emptyRow.append(QVariant());
+    m_rows.fill(emptyRow, rowCount);
     for (const SheetContent::Cell &cell : qAsConst(content.cells))
         m_rows[cell.row][cell.column] = cell.value;
     m_format = format;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/sheetcontent.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QVariant>
@@ -21,9 +23,10 @@ class SpreadsheetReader
 public:
     enum class Format { None, Xls, Xlsx };
 
-    // Reads the whole sheet at once. False, with errorString(), when the file
-    // cannot be read, is not a workbook, is encrypted, is damaged or holds a
-    // sheet too large to keep in memory; the reader is then empty.
+    // Reads the whole sheet at once. False, with errorString(), when the path
+    // is not a regular file (or a link to one), the file cannot be read, is
+    // not a workbook, is encrypted, is damaged or holds more than a bounded
+    // amount of memory would keep; the reader is then empty.
     bool open(const QString &path);
     // The same for a file's content already in memory.
     bool openData(const QByteArray &data);
@@ -40,10 +43,11 @@ public:
     // Why open() failed, for the user.
     QString errorString() const { return m_error; }
 
-    // The largest file open() reads.
-    static constexpr qint64 maxFileSize = 512 * 1024 * 1024;
+    // The largest file open() reads. A whole catalogue exported to .xls
+    // takes under 20 MB; the file is held in memory while it is read.
+    static constexpr qint64 maxFileSize = 64 * 1024 * 1024;
     // The most cells (rows times columns, empty ones included) a sheet may span.
-    static constexpr qint64 maxGridCells = 8 * 1024 * 1024;
+    static constexpr qint64 maxGridCells = SheetContent::maxGridCells;
 
 private:
     bool refuse(const QString &message);

@@ -232,26 +232,34 @@ SheetStatus fail(QString *detail, SheetStatus status, const QString &text)
     return status;
 }
 
-SheetStatus readGlobals(const QByteArray &stream, Globals *globals, QString *detail)
+SheetStatus fail(QString *detail, SheetStatus status, const char *text)
+{
+    return fail(detail, status, QCoreApplication::translate("XlsFormat", text));
+}
+
+SheetStatus readGlobals(const QByteArray &stream, Globals *globals, SheetContent *content, QString *detail)
 {
     RecordStream records(stream);
     quint16 type = 0;
     QByteArray body;
     if (!records.next(&type, &body) || (type & 0xFF) != 0x09 || body.size() < 4)
-        return fail(detail, SheetStatus::NotWorkbook, QStringLiteral("no workbook stream"));
+        return fail(detail, SheetStatus::NotWorkbook, QT_TRANSLATE_NOOP("XlsFormat", "no workbook stream"));
     if (type != Bof || u16(body, 0) != version8)
-        return fail(detail, SheetStatus::Unsupported, QStringLiteral("a workbook older than Excel 97"));
+        return fail(detail, SheetStatus::Unsupported,
+                    QT_TRANSLATE_NOOP("XlsFormat", "a workbook older than Excel 97"));
     if (u16(body, 2) != globalsSubstream)
         return fail(detail, SheetStatus::Damaged,
-                    QStringLiteral("the workbook does not start with its globals"));
+                    QT_TRANSLATE_NOOP("XlsFormat", "the workbook does not start with its globals"));
     while (records.next(&type, &body)) {
         switch (type) {
         case Eof:
             if (globals->sheetOffset < 0)
-                return fail(detail, SheetStatus::Damaged, QStringLiteral("the workbook holds no worksheet"));
+                return fail(detail, SheetStatus::Damaged,
+                            QT_TRANSLATE_NOOP("XlsFormat", "the workbook holds no worksheet"));
             return SheetStatus::Ok;
         case FilePass:
-            return fail(detail, SheetStatus::Encrypted, QStringLiteral("a password protects the workbook"));
+            return fail(detail, SheetStatus::Encrypted,
+                        QT_TRANSLATE_NOOP("XlsFormat", "a password protects the workbook"));
         case BoundSheet:
             // The first worksheet; chart and macro sheets do not count.
             if (globals->sheetOffset < 0 && body.size() >= 8 && body.at(5) == 0) {
@@ -260,7 +268,8 @@ SheetStatus readGlobals(const QByteArray &stream, Globals *globals, QString *det
                 const int length = name.u8();
                 globals->sheetName = name.characters(length, name.u8() & 0x01);
                 if (name.failed())
-                    return fail(detail, SheetStatus::Damaged, QStringLiteral("a damaged sheet name"));
+                    return fail(detail, SheetStatus::Damaged,
+                                QT_TRANSLATE_NOOP("XlsFormat", "a damaged sheet name"));
                 globals->sheetOffset = u32(body, 0);
             }
             break;
@@ -268,32 +277,39 @@ SheetStatus readGlobals(const QByteArray &stream, Globals *globals, QString *det
             ContinuedData data = records.continued(body);
             data.u32(); // total references, not needed
             const quint32 unique = data.u32();
-            // The count comes from the file: the loop ends with the data.
-            while (quint32(globals->strings.size()) < unique && !data.atEnd() && !data.failed())
+            // The count comes from the file: the loop ends with the data, and
+            // the strings are counted as they come.
+            while (quint32(globals->strings.size()) < unique && !data.atEnd() && !data.failed()) {
                 globals->strings << data.unicodeString();
+                if (!content->takeSharedStrings(globals->strings.size()) ||
+                    !content->takeText(globals->strings.constLast().size()))
+                    return fail(detail, SheetStatus::TooLarge, content->overLimit);
+            }
             if (data.failed())
-                return fail(detail, SheetStatus::Damaged, QStringLiteral("a damaged shared string table"));
+                return fail(detail, SheetStatus::Damaged,
+                            QT_TRANSLATE_NOOP("XlsFormat", "a damaged shared string table"));
             break;
         }
         default:
             break;
         }
     }
-    return fail(detail, SheetStatus::Damaged, QStringLiteral("the workbook globals end early"));
+    return fail(detail, SheetStatus::Damaged,
+                QT_TRANSLATE_NOOP("XlsFormat", "the workbook globals end early"));
 }
 
 SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetContent *content,
                       QString *detail)
 {
     if (globals.sheetOffset >= stream.size())
-        return fail(detail, SheetStatus::Damaged, QStringLiteral("the sheet lies outside the workbook"));
+        return fail(detail, SheetStatus::Damaged,
+                    QT_TRANSLATE_NOOP("XlsFormat", "the sheet lies outside the workbook"));
     RecordStream records(stream, int(globals.sheetOffset));
     quint16 type = 0;
     QByteArray body;
     if (!records.next(&type, &body) || type != Bof || body.size() < 4 || u16(body, 2) != worksheetSubstream)
         return fail(detail, SheetStatus::Damaged,
-                    QStringLiteral("the sheet does not start where the list says"));
-    const SheetStatus tooLarge = SheetStatus::TooLarge;
+                    QT_TRANSLATE_NOOP("XlsFormat", "the sheet does not start where the list says"));
     // A formula that yields text keeps it in the STRING record after it.
     int pendingRow = -1, pendingColumn = -1;
     while (records.next(&type, &body)) {
@@ -305,11 +321,12 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
             return SheetStatus::Ok;
         case LabelSst: {
             if (body.size() < 10)
-                return fail(detail, SheetStatus::Damaged, QStringLiteral("a short text cell"));
+                return fail(detail, SheetStatus::Damaged,
+                            QT_TRANSLATE_NOOP("XlsFormat", "a short text cell"));
             const quint32 index = u32(body, 6);
             if (index >= quint32(globals.strings.size()))
                 return fail(detail, SheetStatus::Damaged,
-                            QStringLiteral("a text cell refers to a missing string"));
+                            QT_TRANSLATE_NOOP("XlsFormat", "a text cell refers to a missing string"));
             added = content->add(row, column, globals.strings.at(int(index)));
             break;
         }
@@ -320,25 +337,29 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
             const int length = data.u16();
             const QString text = data.characters(length, data.u8() & 0x01);
             if (body.size() < 6 || data.failed())
-                return fail(detail, SheetStatus::Damaged, QStringLiteral("a damaged text cell"));
-            added = content->add(row, column, text);
+                return fail(detail, SheetStatus::Damaged,
+                            QT_TRANSLATE_NOOP("XlsFormat", "a damaged text cell"));
+            added = content->takeText(text.size()) && content->add(row, column, text);
             break;
         }
         case Number:
             if (body.size() < 14)
-                return fail(detail, SheetStatus::Damaged, QStringLiteral("a short number cell"));
+                return fail(detail, SheetStatus::Damaged,
+                            QT_TRANSLATE_NOOP("XlsFormat", "a short number cell"));
             added = content->add(row, column, doubleAt(body, 6));
             break;
         case Rk:
             if (body.size() < 10)
-                return fail(detail, SheetStatus::Damaged, QStringLiteral("a short number cell"));
+                return fail(detail, SheetStatus::Damaged,
+                            QT_TRANSLATE_NOOP("XlsFormat", "a short number cell"));
             added = content->add(row, column, rkValue(u32(body, 6)));
             break;
         case MulRk: {
             // Row, first column, then six bytes (format, value) per column,
             // then the last column.
             if (body.size() < 6 || (body.size() - 6) % 6 != 0)
-                return fail(detail, SheetStatus::Damaged, QStringLiteral("a damaged run of number cells"));
+                return fail(detail, SheetStatus::Damaged,
+                            QT_TRANSLATE_NOOP("XlsFormat", "a damaged run of number cells"));
             const int count = (body.size() - 6) / 6;
             for (int i = 0; i < count && added; ++i)
                 added = content->add(row, column + i, rkValue(u32(body, 4 + 6 * i + 2)));
@@ -346,13 +367,14 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
         }
         case BoolErr:
             if (body.size() < 8)
-                return fail(detail, SheetStatus::Damaged, QStringLiteral("a short cell"));
+                return fail(detail, SheetStatus::Damaged, QT_TRANSLATE_NOOP("XlsFormat", "a short cell"));
             added = body.at(7) ? content->add(row, column, errorText(quint8(body.at(6))))
                                : content->add(row, column, body.at(6) != 0);
             break;
         case Formula:
             if (body.size() < 20)
-                return fail(detail, SheetStatus::Damaged, QStringLiteral("a short formula cell"));
+                return fail(detail, SheetStatus::Damaged,
+                            QT_TRANSLATE_NOOP("XlsFormat", "a short formula cell"));
             pendingRow = -1;
             // The cached result: a double, unless its last two bytes are
             // all ones, when the first byte says what it is.
@@ -382,9 +404,10 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
             const int length = data.u16();
             const QString text = data.characters(length, data.u8() & 0x01);
             if (data.failed())
-                return fail(detail, SheetStatus::Damaged, QStringLiteral("a damaged formula result"));
+                return fail(detail, SheetStatus::Damaged,
+                            QT_TRANSLATE_NOOP("XlsFormat", "a damaged formula result"));
             if (pendingRow >= 0)
-                added = content->add(pendingRow, pendingColumn, text);
+                added = content->takeText(text.size()) && content->add(pendingRow, pendingColumn, text);
             pendingRow = -1;
             break;
         }
@@ -392,35 +415,42 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
             break;
         }
         if (!added)
-            return fail(detail, tooLarge, QStringLiteral("too many cells"));
+            return fail(detail, SheetStatus::TooLarge, content->overLimit);
     }
-    return fail(detail, SheetStatus::Damaged, QStringLiteral("the sheet ends early"));
+    return fail(detail, SheetStatus::Damaged, QT_TRANSLATE_NOOP("XlsFormat", "the sheet ends early"));
 }
 
 } // namespace
 
 SheetStatus XlsFormat::read(const QByteArray &file, SheetContent *content, QString *detail)
 {
-    CompoundFileReader container;
-    if (!container.open(file))
-        return fail(detail, SheetStatus::Damaged, container.errorString());
-    // A workbook saved with a password in the newer format is a compound
-    // file too, holding the encrypted package.
-    if (container.hasStream(QStringLiteral("EncryptedPackage")))
-        return fail(detail, SheetStatus::Encrypted, QStringLiteral("a password protects the workbook"));
-    if (!container.hasStream(QStringLiteral("Workbook"))) {
-        if (container.hasStream(QStringLiteral("Book")))
-            return fail(detail, SheetStatus::Unsupported, QStringLiteral("a workbook older than Excel 97"));
-        return fail(detail, SheetStatus::NotWorkbook, QStringLiteral("no workbook stream"));
-    }
     QByteArray stream;
-    if (!container.readStream(QStringLiteral("Workbook"), &stream))
-        return fail(detail, SheetStatus::Damaged, container.errorString());
+    {
+        // The container goes before the records are read: it may hold a copy
+        // of the mini stream as large as the file.
+        CompoundFileReader container;
+        if (!container.open(file))
+            return fail(detail, SheetStatus::Damaged, container.errorString());
+        // A workbook saved with a password in the newer format is a compound
+        // file too, holding the encrypted package.
+        if (container.hasStream(QStringLiteral("EncryptedPackage")))
+            return fail(detail, SheetStatus::Encrypted,
+                        QT_TRANSLATE_NOOP("XlsFormat", "a password protects the workbook"));
+        if (!container.hasStream(QStringLiteral("Workbook"))) {
+            if (container.hasStream(QStringLiteral("Book")))
+                return fail(detail, SheetStatus::Unsupported,
+                            QT_TRANSLATE_NOOP("XlsFormat", "a workbook older than Excel 97"));
+            return fail(detail, SheetStatus::NotWorkbook,
+                        QT_TRANSLATE_NOOP("XlsFormat", "no workbook stream"));
+        }
+        if (!container.readStream(QStringLiteral("Workbook"), &stream))
+            return fail(detail, SheetStatus::Damaged, container.errorString());
+    }
     Globals globals;
-    const SheetStatus status = readGlobals(stream, &globals, detail);
+    SheetContent sheet;
+    const SheetStatus status = readGlobals(stream, &globals, &sheet, detail);
     if (status != SheetStatus::Ok)
         return status;
-    SheetContent sheet;
     sheet.sheetName = globals.sheetName;
     const SheetStatus sheetStatus = readSheet(stream, globals, &sheet, detail);
     if (sheetStatus == SheetStatus::Ok)

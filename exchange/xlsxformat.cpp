@@ -1,12 +1,14 @@
 // Reads the first worksheet of an Office Open XML workbook (.xlsx): the
 // package's relationships lead to the workbook part, its relationships to
-// the sheet and the shared strings.
+// the sheet and the shared strings. Each part is parsed as it is inflated,
+// so that no part is ever held whole.
 
 #include "exchange/sheetcontent.h"
 #include "exchange/ziparchive.h"
 
 #include <QDir>
 #include <QHash>
+#include <QIODevice>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -14,73 +16,208 @@
 
 namespace {
 
-// No part of a workbook this program would import comes near this; a zip
-// bomb does.
-constexpr qint64 maxPartSize = 256 * 1024 * 1024;
+// The XML of all parts read, together. A whole catalogue written by a
+// spreadsheet program takes under 40 MB; the limit also bounds the time the
+// parsing takes, whatever the parts are made of.
+constexpr qint64 maxInflated = 128 * 1024 * 1024;
+// The longest text or tag between two "<": a cell's longest text with every
+// character written as a character reference, and room to spare.
+constexpr int maxRun = 512 * 1024;
+// The elements of all parts read, together. A cell takes two or three (the
+// cell, its value, maybe a formula), a shared string two or more.
+constexpr qint64 maxElements = 8 * 1024 * 1024;
+// Deeper than any part of a workbook nests its elements.
+constexpr int maxDepth = 32;
+// Sheets listed before the first worksheet (chart sheets may come first).
+constexpr int maxSheets = 4096;
 
-struct Relationship
+QString translated(const char *text)
 {
-    QString type;
-    QString target;
+    return QCoreApplication::translate("XlsxFormat", text);
+}
+
+// Where the XML of a part comes from: the inflated member, checked before
+// QXmlStreamReader, which holds a text or tag whole while it reads it, gets
+// it. The inflated bytes count against the workbook's limit, a run without
+// "<" may not grow beyond a text's worth, and no document type may declare
+// entities to be expanded.
+class PartDevice : public QIODevice
+{
+public:
+    PartDevice(ZipArchive::Member *member, qint64 *inflated) : m_member(member), m_inflated(inflated)
+    {
+        QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+
+    SheetStatus status = SheetStatus::Ok;
+    QString detail;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (status != SheetStatus::Ok)
+            return -1;
+        const qint64 count = m_member->read(data, maxSize);
+        if (count < 0)
+            return refuse(SheetStatus::Damaged, m_member->errorString());
+        *m_inflated += count;
+        if (*m_inflated > maxInflated)
+            return refuse(SheetStatus::TooLarge,
+                          translated(QT_TRANSLATE_NOOP("XlsxFormat", "more than %L1 MB of XML"))
+                              .arg(maxInflated / (1024 * 1024)));
+        for (qint64 i = 0; i < count; ++i) {
+            const char c = data[i];
+            // "<!" starts a comment ("<!--"), a CDATA section ("<![") or a declaration.
+            if (m_afterBang && c != '-' && c != '[')
+                return refuse(SheetStatus::Damaged,
+                              translated(QT_TRANSLATE_NOOP("XlsxFormat", "a document type declaration")));
+            m_afterBang = m_afterOpen && c == '!';
+            m_afterOpen = c == '<';
+            m_run = m_afterOpen ? 0 : m_run + 1;
+            if (m_run > maxRun)
+                return refuse(
+                    SheetStatus::TooLarge,
+                    translated(QT_TRANSLATE_NOOP("XlsxFormat", "an XML text or tag of more than %L1 bytes"))
+                        .arg(maxRun));
+        }
+        return count;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 refuse(SheetStatus why, const QString &text)
+    {
+        status = why;
+        detail = text;
+        return -1;
+    }
+
+    ZipArchive::Member *m_member;
+    qint64 *m_inflated;
+    qint64 m_run = 0;
+    bool m_afterOpen = false;
+    bool m_afterBang = false;
+};
+
+// The XML of one part. Every token is read through next(), which keeps the
+// depth, since QXmlStreamReader keeps each open element, and counts the
+// elements of all parts together, since the time parsing takes grows with
+// them more than with the bytes.
+class Part
+{
+public:
+    Part(QIODevice *device, qint64 *elements) : xml(device), m_elements(elements) {}
+
+    // The next token; false at the end of the part or on a fault.
+    bool next()
+    {
+        if (xml.atEnd())
+            return false;
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++*m_elements > maxElements) {
+                tooLarge = translated(QT_TRANSLATE_NOOP("XlsxFormat", "more than %L1 XML elements"))
+                               .arg(maxElements);
+                xml.raiseError(tooLarge);
+                return false;
+            }
+            if (++m_depth > maxDepth) {
+                xml.raiseError(
+                    translated(QT_TRANSLATE_NOOP("XlsxFormat", "elements nested more than %1 deep"))
+                        .arg(maxDepth));
+                return false;
+            }
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --m_depth;
+        return token != QXmlStreamReader::Invalid;
+    }
+
+    // How many elements are open, the one the reader stands on included.
+    int depth() const { return m_depth; }
+
+    // Reads on to the end of the element the reader stands on.
+    void skipElement()
+    {
+        const int depth = m_depth;
+        while (next() && m_depth >= depth) {
+        }
+    }
+
+    // The text of the element the reader stands on, at most limit characters
+    // of it (and what the last piece brought beyond them); its elements are
+    // left out.
+    QString elementText(int limit)
+    {
+        QString text;
+        const int depth = m_depth;
+        while (next() && m_depth >= depth) {
+            if ((xml.isCharacters() || xml.isEntityReference()) && m_depth == depth && text.size() <= limit)
+                text += xml.text();
+        }
+        return text;
+    }
+
+    QXmlStreamReader xml;
+    // Set when the elements of the workbook grew too many.
+    QString tooLarge;
+
+private:
+    qint64 *m_elements;
+    int m_depth = 0;
 };
 
 class Package
 {
 public:
-    explicit Package(ZipArchive &zip) : m_zip(zip) {}
-
-    // The part's bytes; false, with the status and detail set, when missing,
-    // damaged or too large.
-    bool read(const QString &part, QByteArray *content)
-    {
-        if (m_zip.read(part, maxPartSize, content))
-            return true;
-        status = m_zip.overLimit() ? SheetStatus::TooLarge : SheetStatus::Damaged;
-        detail = m_zip.errorString();
-        return false;
-    }
+    explicit Package(const ZipArchive &zip) : m_zip(zip) {}
 
     // Walks the XML of a part, handing each start element to the visitor,
-    // which may read on from there. Documents with a type declaration are
-    // refused, so that no entity can be declared and expanded.
-    bool parse(const QString &part, const std::function<bool(QXmlStreamReader &)> &visitStart)
+    // which may read on from there. A visitor that returns false has set
+    // the failure.
+    bool parse(const QString &partName, const std::function<bool(Part &)> &visitStart)
     {
-        QByteArray content;
-        if (!read(part, &content))
-            return false;
-        QXmlStreamReader xml(content);
-        while (!xml.atEnd()) {
-            switch (xml.readNext()) {
-            case QXmlStreamReader::DTD:
-                return failXml(QStringLiteral("a document type declaration in ") + part);
-            case QXmlStreamReader::StartElement:
-                if (!visitStart(xml))
-                    return false;
-                break;
-            default:
-                break;
-            }
+        ZipArchive::Member member;
+        if (!m_zip.openMember(partName, &member))
+            return fail(SheetStatus::Damaged, m_zip.errorString());
+        PartDevice device(&member, &m_inflated);
+        Part part(&device, &m_elements);
+        while (part.next()) {
+            // The device stops a declaration in UTF-8; this one in any encoding.
+            if (part.xml.isDTD())
+                return fail(SheetStatus::Damaged,
+                            translated(QT_TRANSLATE_NOOP("XlsxFormat", "a document type declaration")));
+            if (part.xml.isStartElement() && !visitStart(part))
+                return false;
         }
-        if (xml.hasError())
-            return failXml(part + QStringLiteral(": ") + xml.errorString());
+        // The device's fault first: the parser sees only the data ending.
+        if (device.status != SheetStatus::Ok)
+            return fail(device.status, device.detail);
+        if (!part.tooLarge.isEmpty())
+            return fail(SheetStatus::TooLarge, part.tooLarge);
+        if (part.xml.hasError())
+            return fail(SheetStatus::Damaged, partName + QStringLiteral(": ") + part.xml.errorString());
         return true;
     }
 
-    // The relationships of a part, by ID, with their targets made into part names.
-    bool relationships(const QString &part, QHash<QString, Relationship> *result)
+    // Hands the relationships of a part to the visitor: the type, the ID and
+    // the target made into a part name.
+    bool relationships(const QString &partName,
+                       const std::function<void(QStringView, QStringView, const QString &)> &visit)
     {
-        const int slash = part.lastIndexOf(QLatin1Char('/'));
-        const QString folder = part.left(slash + 1);
+        const int slash = partName.lastIndexOf(QLatin1Char('/'));
+        const QString folder = partName.left(slash + 1);
         const QString relsPart =
-            folder + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
-        return parse(relsPart, [&](QXmlStreamReader &xml) {
-            if (xml.name() != QLatin1String("Relationship") ||
-                xml.attributes().value(QLatin1String("TargetMode")) == QLatin1String("External"))
-                return true;
-            const QXmlStreamAttributes attributes = xml.attributes();
-            result->insert(attributes.value(QLatin1String("Id")).toString(),
-                           {attributes.value(QLatin1String("Type")).toString(),
-                            resolve(folder, attributes.value(QLatin1String("Target")).toString())});
+            folder + QStringLiteral("_rels/") + partName.mid(slash + 1) + QStringLiteral(".rels");
+        return parse(relsPart, [&](Part &part) {
+            const QXmlStreamAttributes attributes = part.xml.attributes();
+            if (part.xml.name() == QLatin1String("Relationship") &&
+                attributes.value(QLatin1String("TargetMode")) != QLatin1String("External"))
+                visit(attributes.value(QLatin1String("Type")), attributes.value(QLatin1String("Id")),
+                      resolve(folder, attributes.value(QLatin1String("Target")).toString()));
             return true;
         });
     }
@@ -95,9 +232,9 @@ public:
         return QDir::cleanPath(path).mid(1);
     }
 
-    bool failXml(const QString &text)
+    bool fail(SheetStatus why, const QString &text)
     {
-        status = SheetStatus::Damaged;
+        status = why;
         detail = text;
         return false;
     }
@@ -106,32 +243,75 @@ public:
     QString detail;
 
 private:
-    ZipArchive &m_zip;
+    const ZipArchive &m_zip;
+    qint64 m_inflated = 0;
+    qint64 m_elements = 0;
 };
 
-bool typeIs(const Relationship &relationship, const char *kind)
+bool typeIs(QStringView type, const char *kind)
 {
-    return relationship.type.endsWith(QLatin1Char('/') + QLatin1String(kind));
+    return type.endsWith(QLatin1Char('/') + QLatin1String(kind));
+}
+
+int hexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// Excel writes a character XML cannot hold (a carriage return, a control
+// character) as _xHHHH_, the UTF-16 unit in hex, and a text that only looks
+// like that with its underscore escaped: "_x005F_x000D_" is "_x000D_". One
+// pass from the left, as other readers decode it.
+QString decodeEscapes(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString decoded;
+    decoded.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('_') && i + 6 < text.size() && text[i + 1] == QLatin1Char('x') &&
+            text[i + 6] == QLatin1Char('_')) {
+            int code = 0;
+            for (int k = i + 2; k < i + 6 && code >= 0; ++k)
+                code = hexDigit(text[k]) < 0 ? -1 : code * 16 + hexDigit(text[k]);
+            if (code >= 0) {
+                decoded.append(QChar(ushort(code)));
+                i += 6;
+                continue;
+            }
+        }
+        decoded.append(text[i]);
+    }
+    return decoded;
 }
 
 // The text of a string item: its own text or its runs' texts in order,
-// leaving out phonetic guides. The reader stands on the item's start.
-QString itemText(QXmlStreamReader &xml)
+// leaving out phonetic guides, with Excel's escapes decoded. The reader
+// stands on the item's start. The text counts against the workbook's
+// limits; false when it is over them.
+bool itemText(Part &part, SheetContent *content, QString *text)
 {
-    QString text;
-    const QString item = xml.name().toString();
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement && xml.name() == item)
-            break;
-        if (token != QXmlStreamReader::StartElement)
+    text->clear();
+    const int depth = part.depth();
+    while (part.next() && part.depth() >= depth) {
+        if (!part.xml.isStartElement())
             continue;
-        if (xml.name() == QLatin1String("t"))
-            text += xml.readElementText();
-        else if (xml.name() == QLatin1String("rPh"))
-            xml.skipCurrentElement();
+        if (part.xml.name() == QLatin1String("t")) {
+            *text += decodeEscapes(part.elementText(SheetContent::maxTextLength));
+            if (text->size() > SheetContent::maxTextLength)
+                break;
+        } else if (part.xml.name() == QLatin1String("rPh")) {
+            part.skipElement();
+        }
     }
-    return text;
+    return content->takeText(text->size());
 }
 
 // "AB12" to column 27 and row 11, counted from 0; false when malformed.
@@ -151,11 +331,14 @@ bool parseReference(QStringView reference, int *row, int *column)
     return true;
 }
 
-bool readSheet(Package &package, const QString &part, const QVector<QString> &strings, SheetContent *content)
+bool readSheet(Package &package, const QString &partName, const QVector<QString> &strings,
+               SheetContent *content)
 {
     int row = -1;
     int column = -1;
-    return package.parse(part, [&](QXmlStreamReader &xml) {
+    const auto tooLarge = [&] { return package.fail(SheetStatus::TooLarge, content->overLimit); };
+    return package.parse(partName, [&](Part &part) {
+        QXmlStreamReader &xml = part.xml;
         if (xml.name() == QLatin1String("row")) {
             // Rows and cells may leave out their reference: they then follow the previous one.
             const QStringView number = xml.attributes().value(QLatin1String("r"));
@@ -166,64 +349,77 @@ bool readSheet(Package &package, const QString &part, const QVector<QString> &st
                                    : -1;
             column = -1;
             if (row < 0)
-                return package.failXml(QStringLiteral("a row without a valid number"));
+                return package.fail(SheetStatus::Damaged, translated(QT_TRANSLATE_NOOP(
+                                                              "XlsxFormat", "a row without a valid number")));
             return true;
         }
         if (xml.name() != QLatin1String("c"))
             return true;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        const QStringView reference = attributes.value(QLatin1String("r"));
         int cellRow = qMax(row, 0);
-        if (reference.isEmpty())
-            ++column;
-        else if (!parseReference(reference, &cellRow, &column))
-            return package.failXml(QStringLiteral("a cell with a malformed reference"));
-        const QString type = attributes.value(QLatin1String("t")).toString();
+        QString type;
+        {
+            // Taken before the reader moves on, which would otherwise copy
+            // the attributes for every cell while this copy lives.
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const QStringView reference = attributes.value(QLatin1String("r"));
+            if (reference.isEmpty())
+                ++column;
+            else if (!parseReference(reference, &cellRow, &column))
+                return package.fail(
+                    SheetStatus::Damaged,
+                    translated(QT_TRANSLATE_NOOP("XlsxFormat", "a cell with a malformed reference")));
+            type = attributes.value(QLatin1String("t")).toString();
+        }
         QString value;
         bool hasValue = false;
         QString inlineText;
-        while (!xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("c"))
-                break;
-            if (token != QXmlStreamReader::StartElement)
+        const int depth = part.depth();
+        while (part.next() && part.depth() >= depth) {
+            if (!xml.isStartElement())
                 continue;
             if (xml.name() == QLatin1String("v")) {
-                value = xml.readElementText();
+                value = part.elementText(SheetContent::maxTextLength);
                 hasValue = true;
             } else if (xml.name() == QLatin1String("is")) {
-                inlineText = itemText(xml);
+                if (!itemText(part, content, &inlineText))
+                    return tooLarge();
             } else {
-                xml.skipCurrentElement(); // the formula, extensions
+                part.skipElement(); // the formula, extensions
             }
         }
         QVariant cell;
         if (type == QLatin1String("inlineStr")) {
             cell = inlineText;
-        } else if (!hasValue) {
-            return true; // a formatted empty cell or a formula without a cached result
+        } else if (!hasValue || value.isEmpty() ||
+                   (type != QLatin1String("str") && value.trimmed().isEmpty())) {
+            // A formatted empty cell, or a formula without a cached result:
+            // some writers leave the value out, others write it empty.
+            return true;
         } else if (type == QLatin1String("s")) {
             bool ok = false;
             const int index = value.trimmed().toInt(&ok);
             if (!ok || index < 0 || index >= strings.size())
-                return package.failXml(QStringLiteral("a text cell refers to a missing string"));
+                return package.fail(
+                    SheetStatus::Damaged,
+                    translated(QT_TRANSLATE_NOOP("XlsxFormat", "a text cell refers to a missing string")));
             cell = strings.at(index);
         } else if (type == QLatin1String("b")) {
             cell = value.trimmed() != QLatin1String("0");
         } else if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d")) {
+            if (!content->takeText(value.size()))
+                return tooLarge();
             cell = value;
         } else {
             bool ok = false;
             const double number = value.trimmed().toDouble(&ok);
             if (!ok)
-                return package.failXml(QStringLiteral("a number cell that holds no number"));
+                return package.fail(
+                    SheetStatus::Damaged,
+                    translated(QT_TRANSLATE_NOOP("XlsxFormat", "a number cell that holds no number")));
             cell = number;
         }
-        if (!content->add(cellRow, column, cell)) {
-            package.status = SheetStatus::TooLarge;
-            package.detail = QStringLiteral("too many cells");
-            return false;
-        }
+        if (!content->add(cellRow, column, cell))
+            return tooLarge();
         return true;
     });
 }
@@ -238,38 +434,38 @@ SheetStatus XlsxFormat::read(const QByteArray &file, SheetContent *content, QStr
         return SheetStatus::Damaged;
     }
     if (zip.hasEncryptedMember()) {
-        *detail = QStringLiteral("encrypted archive members");
+        *detail = translated(QT_TRANSLATE_NOOP("XlsxFormat", "encrypted archive members"));
         return SheetStatus::Encrypted;
     }
     Package package(zip);
-    auto failed = [&] {
+    const auto failed = [&] {
         *detail = package.detail;
         return package.status;
     };
-    if (!zip.contains(QStringLiteral("_rels/.rels"))) {
-        *detail = QStringLiteral("not an Office document");
-        return SheetStatus::NotWorkbook;
-    }
-    QHash<QString, Relationship> rootRelationships;
-    if (!package.relationships(QString(), &rootRelationships))
-        return failed();
+    const auto refuse = [&](SheetStatus status, const char *text) {
+        *detail = translated(text);
+        return status;
+    };
+    if (!zip.contains(QStringLiteral("_rels/.rels")))
+        return refuse(SheetStatus::NotWorkbook, QT_TRANSLATE_NOOP("XlsxFormat", "not an Office document"));
     QString workbookPart;
-    for (const Relationship &relationship : qAsConst(rootRelationships)) {
-        if (typeIs(relationship, "officeDocument"))
-            workbookPart = relationship.target;
-    }
-    if (workbookPart.isEmpty() || !workbookPart.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
-        *detail = QStringLiteral("no workbook in the package");
-        return SheetStatus::NotWorkbook;
-    }
+    if (!package.relationships(QString(), [&](QStringView type, QStringView, const QString &target) {
+            if (typeIs(type, "officeDocument"))
+                workbookPart = target;
+        }))
+        return failed();
+    if (workbookPart.isEmpty() || !workbookPart.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        return refuse(SheetStatus::NotWorkbook,
+                      QT_TRANSLATE_NOOP("XlsxFormat", "no workbook in the package"));
 
     // The sheets in their order, each with its relationship ID.
     QVector<QPair<QString, QString>> sheets;
     bool isWorkbook = false;
-    if (!package.parse(workbookPart, [&](QXmlStreamReader &xml) {
+    if (!package.parse(workbookPart, [&](Part &part) {
+            const QXmlStreamReader &xml = part.xml;
             if (xml.name() == QLatin1String("workbook"))
                 isWorkbook = true;
-            if (xml.name() != QLatin1String("sheet"))
+            if (xml.name() != QLatin1String("sheet") || sheets.size() >= maxSheets)
                 return true;
             QString id;
             const QXmlStreamAttributes attributes = xml.attributes();
@@ -281,39 +477,44 @@ SheetStatus XlsxFormat::read(const QByteArray &file, SheetContent *content, QStr
             return true;
         }))
         return failed();
-    if (!isWorkbook) {
-        *detail = QStringLiteral("the document is not a workbook");
-        return SheetStatus::NotWorkbook;
-    }
-    QHash<QString, Relationship> relationships;
-    if (!package.relationships(workbookPart, &relationships))
+    if (!isWorkbook)
+        return refuse(SheetStatus::NotWorkbook,
+                      QT_TRANSLATE_NOOP("XlsxFormat", "the document is not a workbook"));
+    // Only the relationships that lead to a listed sheet or to the shared
+    // strings are kept.
+    QHash<QString, int> sheetOfId;
+    for (int i = sheets.size() - 1; i >= 0; --i)
+        sheetOfId.insert(sheets.at(i).second, i);
+    int firstWorksheet = sheets.size();
+    QString sheetPart;
+    QString stringsPart;
+    if (!package.relationships(workbookPart, [&](QStringView type, QStringView id, const QString &target) {
+            const int sheet = sheetOfId.value(id.toString(), -1);
+            if (sheet >= 0 && sheet < firstWorksheet && typeIs(type, "worksheet")) {
+                firstWorksheet = sheet;
+                sheetPart = target;
+            }
+            if (stringsPart.isEmpty() && typeIs(type, "sharedStrings"))
+                stringsPart = target;
+        }))
         return failed();
+    if (sheetPart.isEmpty())
+        return refuse(SheetStatus::Damaged,
+                      QT_TRANSLATE_NOOP("XlsxFormat", "the workbook holds no worksheet"));
 
     SheetContent sheet;
-    QString sheetPart;
-    for (const auto &entry : qAsConst(sheets)) {
-        const Relationship relationship = relationships.value(entry.second);
-        if (typeIs(relationship, "worksheet")) {
-            sheet.sheetName = entry.first;
-            sheetPart = relationship.target;
-            break;
-        }
-    }
-    if (sheetPart.isEmpty()) {
-        *detail = QStringLiteral("the workbook holds no worksheet");
-        return SheetStatus::Damaged;
-    }
+    sheet.sheetName = sheets.at(firstWorksheet).first;
     QVector<QString> strings;
-    for (const Relationship &relationship : qAsConst(relationships)) {
-        if (!typeIs(relationship, "sharedStrings"))
-            continue;
-        if (!package.parse(relationship.target, [&](QXmlStreamReader &xml) {
-                if (xml.name() == QLatin1String("si"))
-                    strings << itemText(xml);
+    if (!stringsPart.isEmpty() && !package.parse(stringsPart, [&](Part &part) {
+            if (part.xml.name() != QLatin1String("si"))
                 return true;
-            }))
-            return failed();
-    }
+            QString text;
+            if (!sheet.takeSharedStrings(strings.size() + 1) || !itemText(part, &sheet, &text))
+                return package.fail(SheetStatus::TooLarge, sheet.overLimit);
+            strings << text;
+            return true;
+        }))
+        return failed();
     if (!readSheet(package, sheetPart, strings, &sheet))
         return failed();
     *content = sheet;

@@ -2,8 +2,7 @@
 
 #include "exchange/binaryio.h"
 
-#include <QtEndian>
-
+#include <cstring>
 #include <zlib.h>
 
 using namespace BinaryIo;
@@ -18,8 +17,75 @@ constexpr int centralEntrySize = 46;
 constexpr int localHeaderSize = 30;
 constexpr quint16 stored = 0;
 constexpr quint16 deflated = 8;
+// The parts of an Office document have short names; a longer one is no part
+// of it and is not kept.
+constexpr int maxNameLength = 1024;
+// zlib counts in unsigned ints.
+constexpr qint64 maxStep = 1 << 30;
 
 } // namespace
+
+struct ZipArchive::Member::Inflater
+{
+    Inflater() = default;
+    Inflater(const Inflater &) = delete;
+    Inflater &operator=(const Inflater &) = delete;
+    ~Inflater() { inflateEnd(&stream); }
+
+    z_stream stream = {};
+};
+
+ZipArchive::Member::Member() = default;
+ZipArchive::Member::~Member() = default;
+
+qint64 ZipArchive::Member::fail(const QString &reason)
+{
+    m_error = reason;
+    m_inflater.reset();
+    m_next = nullptr;
+    m_remaining = 0;
+    return -1;
+}
+
+qint64 ZipArchive::Member::read(char *data, qint64 size)
+{
+    if (!m_error.isEmpty())
+        return -1;
+    if (m_finished || size <= 0)
+        return 0;
+    if (!m_inflater) {
+        const qint64 count = qMin(size, m_remaining);
+        memcpy(data, m_next, size_t(count));
+        m_next += count;
+        m_remaining -= count;
+        m_finished = m_remaining == 0;
+        return count;
+    }
+    z_stream &stream = m_inflater->stream;
+    const uInt wanted = uInt(qMin(size, maxStep));
+    stream.next_out = reinterpret_cast<Bytef *>(data);
+    stream.avail_out = wanted;
+    // Compressed bytes may give nothing yet: go on until some come out.
+    while (stream.avail_out == wanted) {
+        if (stream.avail_in == 0) {
+            if (m_remaining == 0)
+                return fail(tr("a damaged compressed part"));
+            const qint64 step = qMin(m_remaining, maxStep);
+            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_next));
+            stream.avail_in = uInt(step);
+            m_next += step;
+            m_remaining -= step;
+        }
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) {
+            m_finished = true;
+            break;
+        }
+        if (result != Z_OK)
+            return fail(tr("a damaged compressed part"));
+    }
+    return qint64(wanted - stream.avail_out);
+}
 
 bool ZipArchive::hasSignature(const QByteArray &data)
 {
@@ -27,7 +93,7 @@ bool ZipArchive::hasSignature(const QByteArray &data)
            data.startsWith(QByteArrayLiteral("PK\x05\x06"));
 }
 
-bool ZipArchive::fail(const QString &reason)
+bool ZipArchive::fail(const QString &reason) const
 {
     m_error = reason;
     return false;
@@ -49,34 +115,33 @@ bool ZipArchive::open(const QByteArray &data)
         }
     }
     if (end < 0)
-        return fail(QStringLiteral("no zip directory"));
+        return fail(tr("no zip directory"));
     const quint32 entries = u16(base + end + 10);
     const quint32 directorySize = u32(base + end + 12);
     const quint32 directoryOffset = u32(base + end + 16);
     if (directoryOffset == 0xFFFFFFFF || entries == 0xFFFF)
-        return fail(QStringLiteral("a zip64 archive"));
+        return fail(tr("a zip64 archive"));
     if (qint64(directoryOffset) + directorySize > end)
-        return fail(QStringLiteral("the zip directory lies outside the file"));
+        return fail(tr("the zip directory lies outside the file"));
     qint64 pos = directoryOffset;
     for (quint32 i = 0; i < entries; ++i) {
         if (pos + centralEntrySize > end || u32(base + pos) != centralSignature)
-            return fail(QStringLiteral("a damaged zip directory"));
+            return fail(tr("a damaged zip directory"));
         const char *e = base + pos;
-        Member member;
+        Entry entry;
         const quint16 flags = u16(e + 8);
-        member.method = u16(e + 10);
-        member.compressedSize = u32(e + 20);
-        member.size = u32(e + 24);
+        entry.method = u16(e + 10);
+        entry.compressedSize = u32(e + 20);
         const int nameLength = u16(e + 28);
         const int extraLength = u16(e + 30);
         const int commentLength = u16(e + 32);
-        member.localOffset = u32(e + 42);
+        entry.localOffset = u32(e + 42);
         if (pos + centralEntrySize + nameLength > end)
-            return fail(QStringLiteral("a damaged zip directory"));
+            return fail(tr("a damaged zip directory"));
         if (flags & 0x0001)
             m_encrypted = true;
-        const QString name = QString::fromUtf8(e + centralEntrySize, nameLength);
-        m_members.insert(name.toLower(), member);
+        if (nameLength <= maxNameLength)
+            m_entries.insert(QString::fromUtf8(e + centralEntrySize, nameLength).toLower(), entry);
         pos += qint64(centralEntrySize) + nameLength + extraLength + commentLength;
     }
     return true;
@@ -84,68 +149,39 @@ bool ZipArchive::open(const QByteArray &data)
 
 bool ZipArchive::contains(const QString &name) const
 {
-    return m_members.contains(name.toLower());
+    return m_entries.contains(name.toLower());
 }
 
-bool ZipArchive::read(const QString &name, qint64 limit, QByteArray *content)
+bool ZipArchive::openMember(const QString &name, Member *member) const
 {
-    m_overLimit = false;
-    content->clear();
-    const auto it = m_members.constFind(name.toLower());
-    if (it == m_members.constEnd())
-        return fail(QStringLiteral("no part \"%1\"").arg(name));
-    const Member member = it.value();
+    member->m_inflater.reset();
+    member->m_next = nullptr;
+    member->m_remaining = 0;
+    member->m_finished = false;
+    member->m_error.clear();
+    const auto it = m_entries.constFind(name.toLower());
+    if (it == m_entries.constEnd())
+        return fail(tr("no part \"%1\"").arg(name));
+    const Entry entry = it.value();
     const char *base = m_data.constData();
-    const qint64 local = member.localOffset;
+    const qint64 local = entry.localOffset;
     if (local + localHeaderSize > m_data.size() || u32(base + local) != localSignature)
-        return fail(QStringLiteral("a damaged zip member"));
+        return fail(tr("a damaged zip member"));
     // The sizes in the local header may be zero (they then follow the data);
     // the directory's are the ones to trust.
     const qint64 start = local + localHeaderSize + u16(base + local + 26) + u16(base + local + 28);
-    if (start + member.compressedSize > m_data.size())
-        return fail(QStringLiteral("a zip member runs past the end of the file"));
-    if (member.size > limit) {
-        m_overLimit = true;
-        return fail(QStringLiteral("a part too large to read"));
+    if (start + entry.compressedSize > m_data.size())
+        return fail(tr("a zip member runs past the end of the file"));
+    if (entry.method != stored && entry.method != deflated)
+        return fail(tr("a zip member compressed in an unknown way"));
+    if (entry.method == deflated) {
+        auto inflater = std::make_unique<Member::Inflater>();
+        if (inflateInit2(&inflater->stream, -MAX_WBITS) != Z_OK)
+            return fail(tr("no decompressor"));
+        member->m_inflater = std::move(inflater);
     }
-    if (member.method == stored) {
-        *content = m_data.mid(start, member.compressedSize);
-        return true;
-    }
-    if (member.method != deflated)
-        return fail(QStringLiteral("a zip member compressed in an unknown way"));
-
-    z_stream stream = {};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return fail(QStringLiteral("no decompressor"));
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(base + start));
-    stream.avail_in = member.compressedSize;
-    // The size the directory states is only a hint: the output is bounded
-    // by the limit whatever the member claims.
-    QByteArray output;
-    output.resize(int(qBound<qint64>(1024, member.size, limit) + 1));
-    int result = Z_OK;
-    while (result == Z_OK) {
-        if (stream.total_out == quint64(output.size())) {
-            if (output.size() > limit)
-                break;
-            output.resize(int(qMin<qint64>(qint64(output.size()) * 2, limit + 1)));
-        }
-        stream.next_out = reinterpret_cast<Bytef *>(output.data() + stream.total_out);
-        stream.avail_out = uInt(output.size() - stream.total_out);
-        result = inflate(&stream, Z_NO_FLUSH);
-        if (result == Z_BUF_ERROR && stream.avail_in == 0)
-            break;
-    }
-    const qint64 produced = qint64(stream.total_out);
-    inflateEnd(&stream);
-    if (produced > limit) {
-        m_overLimit = true;
-        return fail(QStringLiteral("a part too large to read"));
-    }
-    if (result != Z_STREAM_END)
-        return fail(QStringLiteral("a damaged compressed part"));
-    output.resize(int(produced));
-    *content = output;
+    member->m_next = base + start;
+    member->m_remaining = entry.compressedSize;
+    member->m_finished = entry.method == stored && entry.compressedSize == 0;
     return true;
 }

@@ -1,17 +1,50 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 
+#include <memory>
+
 // Reads the members of a zip archive held in memory. Written for archives
 // from outside: every offset and length is checked against the data, and a
-// member is inflated only up to a limit, so that a small archive cannot
-// claim gigabytes. Member names are compared ignoring case, as the parts of
-// an Office document are.
+// member is inflated piece by piece as it is read, never held whole: the
+// reader decides how much of it to take, whatever size it claims. Member
+// names are compared ignoring case, as the parts of an Office document are.
 class ZipArchive
 {
+    Q_DECLARE_TR_FUNCTIONS(ZipArchive)
+
 public:
+    // One member being read. It reads from the archive's data, which must
+    // outlive it.
+    class Member
+    {
+    public:
+        Member();
+        ~Member();
+        Member(const Member &) = delete;
+        Member &operator=(const Member &) = delete;
+
+        // Up to size bytes of the member's content into data: 0 at its end,
+        // -1 when its compressed data is damaged (errorString() says so).
+        qint64 read(char *data, qint64 size);
+        QString errorString() const { return m_error; }
+
+    private:
+        friend class ZipArchive;
+        struct Inflater;
+
+        qint64 fail(const QString &reason);
+
+        std::unique_ptr<Inflater> m_inflater;
+        const char *m_next = nullptr;
+        qint64 m_remaining = 0;
+        bool m_finished = false;
+        QString m_error;
+    };
+
     static bool hasSignature(const QByteArray &data);
 
     // Reads the central directory. False, with errorString(), when the data
@@ -20,27 +53,23 @@ public:
     bool contains(const QString &name) const;
     // True when a member is stored encrypted.
     bool hasEncryptedMember() const { return m_encrypted; }
-    // The member's bytes, at most limit of them; false, with errorString(),
-    // when it is missing, damaged or larger.
-    bool read(const QString &name, qint64 limit, QByteArray *content);
+    // Starts reading a member; false, with errorString(), when it is
+    // missing, lies outside the data or is compressed in an unknown way.
+    bool openMember(const QString &name, Member *member) const;
     QString errorString() const { return m_error; }
-    // True after a read failed only because the member was over its limit.
-    bool overLimit() const { return m_overLimit; }
 
 private:
-    struct Member
+    struct Entry
     {
         quint16 method = 0;
         quint32 compressedSize = 0;
-        quint32 size = 0;
         quint32 localOffset = 0;
     };
 
-    bool fail(const QString &reason);
+    bool fail(const QString &reason) const;
 
     QByteArray m_data;
-    QHash<QString, Member> m_members;
+    QHash<QString, Entry> m_entries;
     bool m_encrypted = false;
-    bool m_overLimit = false;
-    QString m_error;
+    mutable QString m_error;
 };

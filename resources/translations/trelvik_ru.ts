@@ -64,6 +64,69 @@
     </message>
 </context>
 <context>
+    <name>CompoundFileReader</name>
+    <message>
+        <source>no compound file header</source>
+        <translation>нет заголовка составного файла</translation>
+    </message>
+    <message>
+        <source>an unknown compound file layout</source>
+        <translation>неизвестное устройство составного файла</translation>
+    </message>
+    <message>
+        <source>no sectors</source>
+        <translation>нет секторов</translation>
+    </message>
+    <message>
+        <source>more table sectors than the file holds</source>
+        <translation>секторов таблиц больше, чем есть в файле</translation>
+    </message>
+    <message>
+        <source>the DIFAT leaves the file</source>
+        <translation>таблица DIFAT выходит за пределы файла</translation>
+    </message>
+    <message>
+        <source>the DIFAT chain loops</source>
+        <translation>цепочка DIFAT замыкается в кольцо</translation>
+    </message>
+    <message>
+        <source>a FAT sector lies outside the file</source>
+        <translation>сектор FAT лежит за пределами файла</translation>
+    </message>
+    <message>
+        <source>no root entry</source>
+        <translation>нет корневой записи</translation>
+    </message>
+    <message>
+        <source>the mini stream is shorter than its size</source>
+        <translation>мини-поток короче своего размера</translation>
+    </message>
+    <message>
+        <source>a sector chain leaves the file</source>
+        <translation>цепочка секторов выходит за пределы файла</translation>
+    </message>
+    <message>
+        <source>a sector chain loops</source>
+        <translation>цепочка секторов замыкается в кольцо</translation>
+    </message>
+    <message>
+        <source>a sector chain runs into unused sectors</source>
+        <translation>цепочка секторов ведёт в неиспользуемые секторы</translation>
+    </message>
+    <message>
+        <source>a stream larger than the file</source>
+        <translation>поток больше самого файла</translation>
+    </message>
+    <message>
+        <source>a stream is shorter than its size</source>
+        <translation>поток короче своего размера</translation>
+    </message>
+    <message>
+        <source>no stream &quot;%1&quot;</source>
+        <translation>нет потока «%1»</translation>
+    </message>
+</context>
+<context>
     <name>DB_Manipulator</name>
     <message>
         <source>The %1 of the element &quot;%2&quot; is longer than the %3 characters a cell of an .xls file holds.</source>
@@ -1272,6 +1335,33 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>SheetContent</name>
+    <message>
+        <source>a cell outside the sheet</source>
+        <translation>ячейка за пределами листа</translation>
+    </message>
+    <message>
+        <source>more than %L1 cells with a value</source>
+        <translation>больше %L1 заполненных ячеек</translation>
+    </message>
+    <message>
+        <source>a sheet of more than %L1 cells from A1 to its last cell</source>
+        <translation>лист больше %L1 ячеек от A1 до последней ячейки</translation>
+    </message>
+    <message>
+        <source>a text of more than %L1 characters</source>
+        <translation>текст длиннее %L1 символов</translation>
+    </message>
+    <message>
+        <source>more than %L1 characters of text</source>
+        <translation>больше %L1 символов текста</translation>
+    </message>
+    <message>
+        <source>more than %L1 shared texts</source>
+        <translation>больше %L1 общих строк</translation>
+    </message>
+</context>
+<context>
     <name>SpreadsheetReader</name>
     <message>
         <source>The file %1 could not be opened: %2</source>
@@ -1302,8 +1392,12 @@ Do you want to replace it?</source>
         <translation>Книга повреждена и не может быть прочитана (%1).</translation>
     </message>
     <message>
-        <source>The sheet is too large to import.</source>
-        <translation>Лист слишком велик для импорта.</translation>
+        <source>This is not a file but a folder, a device or a pipe; only files can be imported.</source>
+        <translation>Это не файл, а папка, устройство или канал; импортировать можно только файлы.</translation>
+    </message>
+    <message>
+        <source>The workbook is too large to import (%1).</source>
+        <translation>Книга слишком велика для импорта (%1).</translation>
     </message>
 </context>
 <context>
@@ -1431,6 +1525,85 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>XlsFormat</name>
+    <message>
+        <source>no workbook stream</source>
+        <translation>нет потока книги</translation>
+    </message>
+    <message>
+        <source>a workbook older than Excel 97</source>
+        <translation>книга старше Excel 97</translation>
+    </message>
+    <message>
+        <source>the workbook does not start with its globals</source>
+        <translation>книга не начинается с общих данных</translation>
+    </message>
+    <message>
+        <source>the workbook holds no worksheet</source>
+        <translation>в книге нет рабочего листа</translation>
+    </message>
+    <message>
+        <source>a password protects the workbook</source>
+        <translation>книга защищена паролем</translation>
+    </message>
+    <message>
+        <source>a damaged sheet name</source>
+        <translation>повреждено имя листа</translation>
+    </message>
+    <message>
+        <source>a damaged shared string table</source>
+        <translation>повреждена таблица общих строк</translation>
+    </message>
+    <message>
+        <source>the workbook globals end early</source>
+        <translation>общие данные книги обрываются</translation>
+    </message>
+    <message>
+        <source>the sheet lies outside the workbook</source>
+        <translation>лист лежит за пределами книги</translation>
+    </message>
+    <message>
+        <source>the sheet does not start where the list says</source>
+        <translation>лист начинается не там, где указано в списке</translation>
+    </message>
+    <message>
+        <source>a short text cell</source>
+        <translation>слишком короткая текстовая ячейка</translation>
+    </message>
+    <message>
+        <source>a text cell refers to a missing string</source>
+        <translation>текстовая ячейка ссылается на несуществующую строку</translation>
+    </message>
+    <message>
+        <source>a damaged text cell</source>
+        <translation>повреждена текстовая ячейка</translation>
+    </message>
+    <message>
+        <source>a short number cell</source>
+        <translation>слишком короткая числовая ячейка</translation>
+    </message>
+    <message>
+        <source>a damaged run of number cells</source>
+        <translation>повреждён ряд числовых ячеек</translation>
+    </message>
+    <message>
+        <source>a short cell</source>
+        <translation>слишком короткая ячейка</translation>
+    </message>
+    <message>
+        <source>a short formula cell</source>
+        <translation>слишком короткая ячейка с формулой</translation>
+    </message>
+    <message>
+        <source>a damaged formula result</source>
+        <translation>повреждён результат формулы</translation>
+    </message>
+    <message>
+        <source>the sheet ends early</source>
+        <translation>лист обрывается</translation>
+    </message>
+</context>
+<context>
     <name>XlsWriter</name>
     <message>
         <source>A sheet holds at most %1 rows.</source>
@@ -1443,6 +1616,108 @@ Do you want to replace it?</source>
     <message>
         <source>The sheet name &quot;%1&quot; is not allowed.</source>
         <translation>Имя листа «%1» недопустимо.</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxFormat</name>
+    <message>
+        <source>more than %L1 MB of XML</source>
+        <translation>больше %L1 МБ XML</translation>
+    </message>
+    <message>
+        <source>a document type declaration</source>
+        <translation>объявление типа документа</translation>
+    </message>
+    <message>
+        <source>an XML text or tag of more than %L1 bytes</source>
+        <translation>текст или тег XML длиннее %L1 байт</translation>
+    </message>
+    <message>
+        <source>more than %L1 XML elements</source>
+        <translation>больше %L1 элементов XML</translation>
+    </message>
+    <message>
+        <source>elements nested more than %1 deep</source>
+        <translation>элементы вложены глубже %1 уровней</translation>
+    </message>
+    <message>
+        <source>a row without a valid number</source>
+        <translation>строка без правильного номера</translation>
+    </message>
+    <message>
+        <source>a cell with a malformed reference</source>
+        <translation>ячейка с неправильным адресом</translation>
+    </message>
+    <message>
+        <source>a text cell refers to a missing string</source>
+        <translation>текстовая ячейка ссылается на несуществующую строку</translation>
+    </message>
+    <message>
+        <source>a number cell that holds no number</source>
+        <translation>числовая ячейка без числа</translation>
+    </message>
+    <message>
+        <source>encrypted archive members</source>
+        <translation>зашифрованные части архива</translation>
+    </message>
+    <message>
+        <source>not an Office document</source>
+        <translation>это не документ Office</translation>
+    </message>
+    <message>
+        <source>no workbook in the package</source>
+        <translation>в пакете нет книги</translation>
+    </message>
+    <message>
+        <source>the document is not a workbook</source>
+        <translation>документ не является книгой</translation>
+    </message>
+    <message>
+        <source>the workbook holds no worksheet</source>
+        <translation>в книге нет рабочего листа</translation>
+    </message>
+</context>
+<context>
+    <name>ZipArchive</name>
+    <message>
+        <source>a damaged compressed part</source>
+        <translation>повреждена сжатая часть</translation>
+    </message>
+    <message>
+        <source>no zip directory</source>
+        <translation>нет каталога zip</translation>
+    </message>
+    <message>
+        <source>a zip64 archive</source>
+        <translation>архив zip64</translation>
+    </message>
+    <message>
+        <source>the zip directory lies outside the file</source>
+        <translation>каталог zip лежит за пределами файла</translation>
+    </message>
+    <message>
+        <source>a damaged zip directory</source>
+        <translation>повреждён каталог zip</translation>
+    </message>
+    <message>
+        <source>no part &quot;%1&quot;</source>
+        <translation>нет части «%1»</translation>
+    </message>
+    <message>
+        <source>a damaged zip member</source>
+        <translation>повреждена часть архива zip</translation>
+    </message>
+    <message>
+        <source>a zip member runs past the end of the file</source>
+        <translation>часть архива zip выходит за конец файла</translation>
+    </message>
+    <message>
+        <source>a zip member compressed in an unknown way</source>
+        <translation>часть архива zip сжата неизвестным способом</translation>
+    </message>
+    <message>
+        <source>no decompressor</source>
+        <translation>нет распаковщика</translation>
     </message>
 </context>
 </TS>

@@ -1,19 +1,31 @@
 // Every workbook the fuzzers start from, and every input they ever found
 // trouble with, opened the way the import command opens a file: through the
 // import dialog's reader. Each must give a table or a message that says why
-// not; never a crash, a hang or a half-filled table.
+// not; never a crash, a hang or a half-filled table. Small files that claim
+// gigabytes are refused, or read, within a bounded amount of memory.
 
+#include "app/processmemory.h"
+#include "app/zipfilewriter.h"
+#include "exchange/biffrecords.h"
+#include "exchange/compoundfile.h"
 #include "exchange/dialog_import.h"
 #include "exchange/spreadsheetreader.h"
+#include "exchange/xlswriter.h"
 #include "tests/exchange/exchangetesting.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/localescope.h"
 #include "tests/support/testmain.h"
 
 #include <QAbstractItemModel>
+#include <QBuffer>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtEndian>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -23,6 +35,277 @@ QStringList workbookFolders()
 {
     return {QStringLiteral(TRELVIK_FUZZ_CORPUS "/xls"), QStringLiteral(TRELVIK_FUZZ_CORPUS "/xlsx"),
             ExchangeTesting::fixture(QStringLiteral("hostile"))};
+}
+
+// Generated XML: a head, one unit repeated, a tail, read in pieces so that
+// a part of hundreds of megabytes is never held.
+class RepeatedBytes : public QIODevice
+{
+public:
+    RepeatedBytes(const QByteArray &head, const QByteArray &unit, qint64 count, const QByteArray &tail)
+        : m_head(head), m_unit(unit), m_count(count), m_tail(tail)
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    qint64 size() const override { return m_head.size() + m_unit.size() * m_count + m_tail.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        qint64 done = 0;
+        while (done < maxSize && pos() + done < size()) {
+            const qint64 at = pos() + done;
+            const qint64 body = m_unit.size() * m_count;
+            const char *from = nullptr;
+            qint64 available = 0;
+            if (at < m_head.size()) {
+                from = m_head.constData() + at;
+                available = m_head.size() - at;
+            } else if (at < m_head.size() + body) {
+                const qint64 inUnit = (at - m_head.size()) % m_unit.size();
+                from = m_unit.constData() + inUnit;
+                available = m_unit.size() - inUnit;
+            } else {
+                from = m_tail.constData() + (at - m_head.size() - body);
+                available = size() - at;
+            }
+            const qint64 step = qMin(available, maxSize - done);
+            memcpy(data + done, from, size_t(step));
+            done += step;
+        }
+        return done;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+    QByteArray m_unit;
+    qint64 m_count;
+    QByteArray m_tail;
+};
+
+const QByteArray sheetHead = "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/"
+                             "spreadsheetml/2006/main\"><sheetData>";
+const QByteArray sheetTail = "</sheetData></worksheet>";
+const QByteArray stringsHead =
+    "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+const QByteArray stringsTail = "</sst>";
+// One cell that shows the first shared string.
+const QByteArray firstString = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+
+// A package of one sheet and its shared strings (none when not given).
+bool writeXlsx(const QString &path, QIODevice *sheet, QIODevice *strings = nullptr)
+{
+    const QByteArray relationships =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+        "relationships\">";
+    const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    QList<QPair<QString, QByteArray>> parts{
+        {"[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/"
+                                "package/2006/content-types\"/>"},
+        {"_rels/.rels", relationships + "<Relationship Id=\"rId1\" Type=\"" + type +
+                            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml",
+         "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/"
+         "spreadsheetml/2006/main\" xmlns:r=\"" +
+             type.chopped(1) +
+             "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         relationships + "<Relationship Id=\"rId1\" Type=\"" + type +
+             "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + type +
+             "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"}};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    ZipFileWriter zip(&file);
+    const QDateTime time(QDate(2024, 1, 1), QTime(0, 0));
+    for (const auto &part : qAsConst(parts)) {
+        QBuffer buffer;
+        buffer.setData(part.second);
+        buffer.open(QIODevice::ReadOnly);
+        if (!zip.addFile(part.first, &buffer, QFile::ReadOwner, time))
+            return false;
+    }
+    if (!zip.addFile("xl/worksheets/sheet1.xml", sheet, QFile::ReadOwner, time))
+        return false;
+    RepeatedBytes noStrings(stringsHead, QByteArray(), 0, stringsTail);
+    if (!zip.addFile("xl/sharedStrings.xml", strings ? strings : &noStrings, QFile::ReadOwner, time))
+        return false;
+    return zip.close();
+}
+
+bool writeSheet(const QString &path, const QByteArray &unit, qint64 count,
+                const QByteArray &head = QByteArray(), const QByteArray &tail = QByteArray())
+{
+    RepeatedBytes sheet(sheetHead + head, unit, count, tail + sheetTail);
+    return writeXlsx(path, &sheet);
+}
+
+bool writeStrings(const QString &path, const QByteArray &unit, qint64 count,
+                  const QByteArray &head = QByteArray(), const QByteArray &tail = QByteArray())
+{
+    RepeatedBytes sheet(sheetHead + firstString, QByteArray(), 0, sheetTail);
+    RepeatedBytes strings(stringsHead + head, unit, count, tail + stringsTail);
+    return writeXlsx(path, &sheet, &strings);
+}
+
+QByteArray biffRecord(quint16 type, const QByteArray &body)
+{
+    QByteArray record(4, Qt::Uninitialized);
+    qToLittleEndian<quint16>(type, record.data());
+    qToLittleEndian<quint16>(quint16(body.size()), record.data() + 2);
+    return record + body;
+}
+
+QByteArray biffBof(quint16 substream)
+{
+    QByteArray body(16, '\0');
+    qToLittleEndian<quint16>(Biff::version8, body.data());
+    qToLittleEndian<quint16>(substream, body.data() + 2);
+    return biffRecord(Biff::Bof, body);
+}
+
+// An .xls whose shared string table holds count strings of one character,
+// and whose sheet shows the first of them.
+bool writeTinyStringsXls(const QString &path, qint64 count)
+{
+    QByteArray table(8, '\0');
+    qToLittleEndian<quint32>(quint32(count), table.data());
+    qToLittleEndian<quint32>(quint32(count), table.data() + 4);
+    QByteArray records;
+    const QByteArray string("\x01\x00\x00"
+                            "a",
+                            4);
+    QByteArray body = table;
+    quint16 type = Biff::Sst;
+    for (qint64 i = 0; i < count; ++i) {
+        if (body.size() + string.size() > Biff::maxRecordBody) {
+            records += biffRecord(type, body);
+            body.clear();
+            type = Biff::Continue;
+        }
+        body += string;
+    }
+    records += biffRecord(type, body);
+    const auto globals = [&](quint32 sheetOffset) {
+        QByteArray sheet(8, '\0');
+        qToLittleEndian<quint32>(sheetOffset, sheet.data());
+        sheet.append("\x01\x00"
+                     "S",
+                     3);
+        return biffBof(Biff::globalsSubstream) + biffRecord(Biff::BoundSheet, sheet) + records +
+               biffRecord(Biff::Eof, QByteArray());
+    };
+    const QByteArray cell("\0\0\0\0\0\0\0\0\0\0", 10);
+    const QByteArray stream = globals(quint32(globals(0).size())) + biffBof(Biff::worksheetSubstream) +
+                              biffRecord(Biff::LabelSst, cell) + biffRecord(Biff::Eof, QByteArray());
+    records.clear();
+    return ExchangeTesting::writeFile(path, CompoundFileWriter::build("Workbook", stream));
+}
+
+// The export's workbook of a whole catalogue: every row full, every text its own.
+bool writeCatalogue(const QString &path)
+{
+    const QVector<XlsWriter::Column> columns{
+        {"Name", XlsWriter::Type::Text},           {"Marking", XlsWriter::Type::Text},
+        {"Package", XlsWriter::Type::Text},        {"Description", XlsWriter::Type::Text},
+        {"Location", XlsWriter::Type::Text},       {"Category", XlsWriter::Type::Text},
+        {"Quantity", XlsWriter::Type::Number},     {"Input_price", XlsWriter::Type::Number},
+        {"Output_price", XlsWriter::Type::Number}, {"Provider", XlsWriter::Type::Text}};
+    XlsWriter writer("elements", columns);
+    for (int i = 0; i < XlsWriter::maxRows; ++i) {
+        const QString n = QString::number(i);
+        if (!writer.addRow({"Резистор " + n, "R-" + n, "0805-" + n, "Описание элемента номер " + n,
+                            "Шкаф " + n, "Категория " + n, double(i), i * 0.01, i * 0.02, "Поставщик " + n}))
+            return false;
+    }
+    return ExchangeTesting::writeFile(path, writer.workbook());
+}
+
+struct HostileCase
+{
+    const char *name;
+    // What the refusal names; empty when the workbook is read.
+    const char *reason;
+    std::function<bool(const QString &path)> write;
+};
+
+const QVector<HostileCase> &hostileCases()
+{
+    static const QVector<HostileCase> cases{
+        {"many tiny shared strings and blank cells", "shared texts",
+         [](const QString &path) {
+             RepeatedBytes sheet(sheetHead,
+                                 "<row><c t=\"s\"><v>0</v></c>" + QByteArray("<c s=\"1\"/>").repeated(40) +
+                                     "</row>",
+                                 20000, sheetTail);
+             RepeatedBytes strings(stringsHead, "<si><t>a</t></si>", 3000000, stringsTail);
+             return writeXlsx(path, &sheet, &strings);
+         }},
+        {"one string of 200 million characters", "XML text or tag",
+         [](const QString &path) {
+             return writeStrings(path, QByteArray(1000, 'a'), 200000, "<si><t>", "</t></si>");
+         }},
+        {"one string in a hundred thousand runs", "a text of more than",
+         [](const QString &path) {
+             return writeStrings(path, "<r><t>abcdefghij</t></r>", 100000, "<si>", "</si>");
+         }},
+        {"cells at A1 and H1048576", "from A1",
+         [](const QString &path) {
+             return writeSheet(path,
+                               "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1048576\"><c "
+                               "r=\"H1048576\"><v>2</v></c></row>",
+                               1);
+         }},
+        {"the same cell a million times over", "cells with a value",
+         [](const QString &path) {
+             return writeSheet(path, "<c r=\"A1\"><v>1</v></c>", 1100000, "<row r=\"1\">", "</row>");
+         }},
+        {"long texts that together grow too long", "characters of text",
+         [](const QString &path) {
+             return writeSheet(
+                 path, "<row><c t=\"inlineStr\"><is><t>" + QByteArray(30000, 'a') + "</t></is></c></row>",
+                 600);
+         }},
+        {"elements nested three million deep", "nested",
+         [](const QString &path) { return writeSheet(path, "<a>", 3000000); }},
+        {"nine million blank cells", "XML elements",
+         [](const QString &path) {
+             return writeSheet(path, "<c s=\"1\"/>", 9000000, "<row r=\"1\">", "</row>");
+         }},
+        {"130 MB of text in elements nobody reads", "MB of XML",
+         [](const QString &path) { return writeSheet(path, "<x>" + QByteArray(400000, 'a') + "</x>", 340); }},
+        {".xls of two million one-character strings", "shared texts",
+         [](const QString &path) { return writeTinyStringsXls(path, 2000000); }},
+        {"80 MB .xls of one-character strings", "too large",
+         [](const QString &path) { return writeTinyStringsXls(path, 20000000); }},
+        // Read, not refused: the limits leave room for what the program writes itself,
+        // and for a sparse sheet as large as the grid allows.
+        {"a whole catalogue exported", "", writeCatalogue},
+        {"cells at A1 and B1048576", "",
+         [](const QString &path) {
+             return writeSheet(path,
+                               "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1048576\"><c "
+                               "r=\"B1048576\"><v>2</v></c></row>",
+                               1);
+         }},
+    };
+    return cases;
+}
+
+// Memory is measured where the system tells it and nothing else allocates
+// on the program's behalf: AddressSanitizer keeps freed memory back.
+bool memoryMeasurable()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return false;
+#endif
+#endif
+    return ProcessMemory::peakResidentMegabytes() >= 0;
 }
 
 } // namespace
@@ -94,6 +377,81 @@ private slots:
             QVERIFY2(!error.contains(QRegularExpression(QStringLiteral("%[0-9]"))), qPrintable(error));
             QVERIFY2(!read || error.contains(QLatin1String("too large")), qPrintable(error));
             QCOMPARE(table->rowCount(), 0);
+        }
+    }
+
+    void saysWhyInRussian_data() { givesATableOrSaysWhy_data(); }
+
+    // The program speaks Russian by default: why a workbook is refused is
+    // said in Russian too, the readers' details included, with numbers as
+    // Russian writes them.
+    void saysWhyInRussian()
+    {
+        QFETCH(QString, path);
+        const LocaleScope locale(QStringLiteral("ru_RU"));
+        QTranslator program;
+        QVERIFY(program.load(QStringLiteral(TRELVIK_LANGUAGE_DIR "/trelvik_ru.qm")));
+        QCoreApplication::installTranslator(&program);
+        // Qt's own texts (the XML parser's) where the system has them.
+        QTranslator qt;
+        const bool qtRussian = qt.load(QStringLiteral(TRELVIK_LANGUAGE_DIR "/qtbase_ru.qm"));
+        if (qtRussian)
+            QCoreApplication::installTranslator(&qt);
+        SpreadsheetReader reader;
+        const bool read = reader.open(path);
+        QCoreApplication::removeTranslator(&qt);
+        QCoreApplication::removeTranslator(&program);
+        if (read)
+            return;
+        const QString error = reader.errorString();
+        QVERIFY2(error.contains(QRegularExpression(QStringLiteral("[а-яА-Я]"))), qPrintable(error));
+        // Two English words in a row are an untranslated text; single ones
+        // are names (XML, zip, a part's name).
+        const QRegularExpression english(QStringLiteral("\\b[A-Za-z]{2,}[ ,]+[A-Za-z]{2,}\\b"));
+        if (!qtRussian && error.contains(QLatin1String(".xml:")))
+            return;
+        QVERIFY2(!error.contains(english), qPrintable(error));
+    }
+
+    void refusedOrReadInBoundedMemory_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < hostileCases().size(); ++i)
+            QTest::newRow(hostileCases().at(i).name) << i;
+    }
+
+    // Each of these files is small or made of little, yet read as it comes
+    // it would take gigabytes. The import dialog refuses each, saying which
+    // limit it met, or reads it, and memory grows by at most 256 MB.
+    void refusedOrReadInBoundedMemory()
+    {
+        QFETCH(int, index);
+        const HostileCase &hostile = hostileCases().at(index);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hostile.xlsx");
+        QVERIFY(hostile.write(path));
+
+        const bool measured = memoryMeasurable() && ProcessMemory::resetPeak();
+        const double before = ProcessMemory::residentMegabytes();
+        QString error;
+        int rows = 0;
+        {
+            Dialog_Import dialog(path);
+            error = dialog.loadError();
+            rows = dialog.findChild<QTableView *>(QStringLiteral("tableView_import"))->model()->rowCount();
+        }
+        const double growth = ProcessMemory::peakResidentMegabytes() - before;
+        if (*hostile.reason) {
+            QVERIFY2(error.contains(QLatin1String(hostile.reason)), qPrintable(error));
+            QCOMPARE(rows, 0);
+        } else {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            // The first row gives the titles and is not a row of the table.
+            QVERIFY(rows == XlsWriter::maxRows || rows == SheetContent::maxRows - 1);
+        }
+        if (measured) {
+            qInfo("peak memory grew by %.0f MB", growth);
+            QVERIFY2(growth <= 256, qPrintable(QStringLiteral("%1 MB").arg(growth)));
         }
     }
 };

@@ -2,8 +2,18 @@
 #include "tests/exchange/exchangetesting.h"
 #include "tests/support/testmain.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#ifdef Q_OS_UNIX
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#endif
 
 using namespace ExchangeTesting;
 
@@ -33,6 +43,44 @@ QVector<QVariantList> expectedContent()
         {"x", 12.34, 1234567.89, none, none, none, "far"},
     };
 }
+
+#ifdef Q_OS_UNIX
+// Should the reader open the FIFO, its open waits for a writer: this one
+// comes from another thread as soon as the FIFO has a reader, so that the
+// open returns (with nothing to read) and the test fails instead of hanging.
+class FifoUnblocker
+{
+public:
+    explicit FifoUnblocker(const QString &fifo)
+    {
+        if (fifo.isEmpty())
+            return;
+        m_thread = std::thread([this, name = QFile::encodeName(fifo)] {
+            while (!m_stop) {
+                // Without a reader the open fails at once (ENXIO).
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~FifoUnblocker()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    FifoUnblocker(const FifoUnblocker &) = delete;
+    FifoUnblocker &operator=(const FifoUnblocker &) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+#endif
 
 QByteArray withFatLoop(QByteArray file)
 {
@@ -115,6 +163,44 @@ private slots:
         }
     }
 
+    // openpyxl writes every formula with an empty cached value; such a cell
+    // is empty, and the rest of the sheet is read.
+    void formulasWithoutACachedResultAreEmpty()
+    {
+        SpreadsheetReader reader;
+        QVERIFY2(reader.open(fixture("formulas_openpyxl.xlsx")), qPrintable(reader.errorString()));
+        QCOMPARE(reader.sheetName(), QString("Formulas"));
+        const QVariant none;
+        QVERIFY(sameRows(reader.rows(), {{2.0, 3.0, none, none, none, QString("Омм")}}));
+    }
+
+    void decodesExcelEscapes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("shared strings") << "escapes_xlsxwriter.xlsx";
+        QTest::newRow("inline strings") << "escapes_inline_xlsxwriter.xlsx";
+    }
+
+    // The texts make_fixtures.py wrote, as they were before the writer escaped them.
+    void decodesExcelEscapes()
+    {
+        QFETCH(QString, file);
+        SpreadsheetReader reader;
+        QVERIFY2(reader.open(fixture(file)), qPrintable(reader.errorString()));
+        const QStringList expected{"line1\r\nline2",
+                                   "_x000D_",
+                                   "a\x01"
+                                   "b",
+                                   "_x005F_",
+                                   "tab\tend",
+                                   "x_x0041_y",
+                                   "_x41_",
+                                   QString(QChar(0xFFFF))};
+        QCOMPARE(reader.rowCount(), expected.size());
+        for (int row = 0; row < expected.size(); ++row)
+            QCOMPARE(reader.rows().at(row).at(0).toString(), expected.at(row));
+    }
+
     // Over 109 FAT sectors (about 7 MB) the compound file lists the rest in
     // DIFAT sectors; a reader that knows only the header's list loses them.
     void readsAWorkbookWithDifatSectors()
@@ -186,6 +272,51 @@ book.save(sys.argv[1])
         QCOMPARE(reader.rowCount(), 0);
         QCOMPARE(reader.columnCount(), 0);
         QCOMPARE(reader.sheetName(), QString());
+    }
+
+    void refusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+#ifdef Q_OS_UNIX
+        // Opening a FIFO waits for a writer; reading /dev/zero never ends.
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+#endif
+    }
+
+    void refusesWhatIsNotARegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.xlsx");
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+#ifdef Q_OS_UNIX
+        if (kind == "fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", path));
+        const FifoUnblocker unblocker(kind == "fifo" ? path : QString());
+#endif
+        SpreadsheetReader reader;
+        QVERIFY(!reader.open(path));
+        QVERIFY2(reader.errorString().contains("not a file"), qPrintable(reader.errorString()));
+        QCOMPARE(reader.rowCount(), 0);
+    }
+
+    // A symbolic link to a workbook is read like the workbook.
+    void followsALinkToAWorkbook()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("Windows makes a shortcut, not a symbolic link");
+#endif
+        QTemporaryDir dir;
+        const QString path = dir.filePath("link.xlsx");
+        QVERIFY(QFile::link(fixture("content_xlsxwriter.xlsx"), path));
+        SpreadsheetReader reader;
+        QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+        QVERIFY(sameRows(reader.rows(), expectedContent()));
     }
 
     void refusesAMissingFile()

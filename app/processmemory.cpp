@@ -1,4 +1,4 @@
-#include "bench/processmemory.h"
+#include "app/processmemory.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,8 @@
 #pragma once
 
-// The benchmark process's memory as the system tells it, in megabytes, or -1
-// where it does not tell it as Linux does.
+// The process's memory as the system tells it, in megabytes, or -1 where it
+// does not tell it as Linux does. The benchmark and the tests that bound the
+// memory of hostile input measure with it.
 namespace ProcessMemory {
 // Resident now.
 double residentMegabytes();
