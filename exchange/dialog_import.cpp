@@ -8,37 +8,17 @@
 #include "exchange/spreadsheetreader.h"
 #include "exchange/styleditemdelegate_importcell.h"
 
+#include <QAbstractTableModel>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QStandardItemModel>
 #include <QTableView>
 
 namespace {
 constexpr int maxColumns = 1024;
 constexpr qint64 maxTableCells = 4 * 1000 * 1000;
-
-// The rows below a sheet's title row, numbered as the sheet numbers them, so
-// that the table and Error.log name the rows the user sees in the workbook.
-class SheetRows : public QStandardItemModel
-{
-public:
-    using QStandardItemModel::QStandardItemModel;
-
-    void setFirstSheetRow(int number) { m_firstSheetRow = number; }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Vertical && role == Qt::DisplayRole && section >= 0 && section < rowCount())
-            return section + m_firstSheetRow;
-        return QStandardItemModel::headerData(section, orientation, role);
-    }
-
-private:
-    int m_firstSheetRow = 1;
-};
 
 bool isEmptyRow(const QVariantList &row)
 {
@@ -46,12 +26,84 @@ bool isEmptyRow(const QVariantList &row)
 }
 } // namespace
 
+// The rows below a sheet's title row, numbered as the sheet numbers them, so
+// that the table and Error.log name the rows the user sees in the workbook.
+// The cells stay in the reader's rows (empty rows share one list) rather than
+// in an item each, which would take several times the sheet's own memory.
+class Dialog_Import::SheetRows : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // The sheet's rows from its first one; those from firstRow on are shown.
+    void setSheet(QVector<QVariantList> sheet, int firstRow, int columns, QVector<QVariant> titles)
+    {
+        beginResetModel();
+        m_sheet = std::move(sheet);
+        m_firstRow = firstRow;
+        m_rows = qMax(0, m_sheet.size() - firstRow);
+        m_columns = columns;
+        m_titles = std::move(titles);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_rows;
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_columns;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
+            (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QVariant();
+        return m_sheet.at(m_firstRow + index.row()).value(index.column());
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::EditRole)
+            return false;
+        QVariantList &row = m_sheet[m_firstRow + index.row()];
+        while (row.size() <= index.column())
+            row.append(QVariant());
+        row[index.column()] = value;
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsEditable : Qt::NoItemFlags);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        if (orientation == Qt::Vertical)
+            return section >= 0 && section < m_rows ? QVariant(section + m_firstRow + 1) : QVariant();
+        const QVariant title = m_titles.value(section);
+        return title.isValid() ? QVariant(ElementImport::cellText(title)) : QVariant(section + 1);
+    }
+
+private:
+    QVector<QVariantList> m_sheet;
+    int m_firstRow = 0;
+    int m_rows = 0;
+    int m_columns = 0;
+    QVector<QVariant> m_titles;
+};
+
 Dialog_Import::Dialog_Import(const QString &filePath, QWidget *parent) : QDialog(parent), m_filePath(filePath)
 {
     buildWidgets();
     m_cells = new SheetRows(m_table);
-    if (!loadSpreadsheet())
-        m_cells->clear();
+    loadSpreadsheet();
     m_table->setModel(m_cells);
     m_table->setItemDelegate(new StyledItemDelegate_ImportCell(m_table));
     m_header = new HeaderView_Import(m_table);
@@ -113,28 +165,10 @@ bool Dialog_Import::loadSpreadsheet()
                 .arg(maxTableCells);
         return false;
     }
-    m_cells->setRowCount(rows);
-    m_cells->setColumnCount(columns);
-    static_cast<SheetRows *>(m_cells)->setFirstSheetRow(titleRow + 2);
-    if (titleRow < sheet.size()) {
-        const QVariantList &titles = sheet.at(titleRow);
-        for (int column = 0; column < columns && column < titles.size(); ++column) {
-            if (titles.at(column).isValid())
-                m_cells->setHeaderData(column, Qt::Horizontal, ElementImport::cellText(titles.at(column)));
-        }
-    }
-    for (int row = 0; row < rows; ++row) {
-        const QVariantList &values = sheet.at(titleRow + 1 + row);
-        for (int column = 0; column < columns && column < values.size(); ++column) {
-            const QVariant &value = values.at(column);
-            if (!value.isValid())
-                continue;
-            // Numbers stay numbers: the import stores them as such.
-            auto *item = new QStandardItem;
-            item->setData(value, Qt::DisplayRole);
-            m_cells->setItem(row, column, item);
-        }
-    }
+    QVector<QVariant> titles;
+    if (titleRow < sheet.size())
+        titles = sheet.at(titleRow).toVector();
+    m_cells->setSheet(reader.takeRows(), titleRow + 1, columns, titles);
     return true;
 }
 

@@ -7,13 +7,12 @@
 
 class HeaderView_Import;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 
 // Shows the first sheet of a workbook as a table, lets the user say above each
 // column which element field it holds, and imports the selected rows as new
-// elements. The sheet's first row gives the columns' titles. Nothing is written before Import is pressed; an import that fails
-// is rolled back whole and the dialog stays open.
+// elements. The sheet's first row gives the columns' titles. Nothing is written before Import is pressed; an
+// import that fails is rolled back whole and the dialog stays open.
 class Dialog_Import : public QDialog
 {
     Q_OBJECT
@@ -37,7 +36,8 @@ private:
 
     QTableView *m_table = nullptr;
     HeaderView_Import *m_header = nullptr;
-    QStandardItemModel *m_cells = nullptr;
+    class SheetRows;
+    SheetRows *m_cells = nullptr;
     QPushButton *m_import = nullptr;
     QPushButton *m_cancel = nullptr;
     QString m_filePath;

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <utility>
+
 // Reads the first worksheet of an Excel workbook: the legacy .xls format
 // (BIFF8 in a compound file) or .xlsx (Office Open XML). The format is told
 // by the content, never by the file's suffix. The file is untrusted input:
@@ -40,6 +42,8 @@ public:
     int rowCount() const { return m_rows.size(); }
     // Every row from the sheet's first one, each with columnCount() values.
     const QVector<QVariantList> &rows() const { return m_rows; }
+    // Hands the rows over without a copy; the reader is empty afterwards.
+    QVector<QVariantList> takeRows() { return std::exchange(m_rows, {}); }
     // Why open() failed, for the user.
     QString errorString() const { return m_error; }
 

@@ -9,6 +9,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -197,8 +198,10 @@ void tst_Dialog_Import::bothFormatsGiveTheSameTable()
     Dialog_Import fromXlsx(xlsx);
     QCOMPARE(fromXls.loadError(), QString());
     QCOMPARE(fromXlsx.loadError(), QString());
-    const QAbstractItemModel *a = table(fromXls)->model();
-    const QAbstractItemModel *b = table(fromXlsx)->model();
+    QAbstractItemModel *a = table(fromXls)->model();
+    QAbstractItemModel *b = table(fromXlsx)->model();
+    QAbstractItemModelTester testerA(a, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester testerB(b, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(a->rowCount(), 3); // the rows below the titles
     QCOMPARE(a->columnCount(), 4);
     QCOMPARE(b->rowCount(), a->rowCount());

@@ -283,6 +283,14 @@ const QVector<HostileCase> &hostileCases()
         // Read, not refused: the limits leave room for what the program writes itself,
         // and for a sparse sheet as large as the grid allows.
         {"a whole catalogue exported", "", writeCatalogue},
+        {"as many texts as a sheet may hold", "",
+         [](const QString &path) {
+             return writeSheet(
+                 path,
+                 "<row>" + QByteArray("<c t=\"inlineStr\"><is><t>abcdefghijkl</t></is></c>").repeated(16) +
+                     "</row>",
+                 65536);
+         }},
         {"cells at A1 and B1048576", "",
          [](const QString &path) {
              return writeSheet(path,
@@ -447,7 +455,7 @@ private slots:
         } else {
             QVERIFY2(error.isEmpty(), qPrintable(error));
             // The first row gives the titles and is not a row of the table.
-            QVERIFY(rows == XlsWriter::maxRows || rows == SheetContent::maxRows - 1);
+            QVERIFY(rows == XlsWriter::maxRows || rows == 65535 || rows == SheetContent::maxRows - 1);
         }
         if (measured) {
             qInfo("peak memory grew by %.0f MB", growth);
