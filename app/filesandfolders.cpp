@@ -186,6 +186,15 @@ QString FilesAndFolders::resolve(const QString &storedName, const QString &folde
     return QDir::isRelativePath(storedName) ? folderFromSetting(folderSetting) + storedName : storedName;
 }
 
+bool FilesAndFolders::leavesFolder(const QString &storedName, const QString &folderSetting)
+{
+    if (storedName.isEmpty() || !QDir::isRelativePath(storedName))
+        return false;
+    const QString folder = folderFromSetting(folderSetting);
+    const QString cleaned = QDir::cleanPath(folder + QDir::fromNativeSeparators(storedName));
+    return !(cleaned + QLatin1Char('/')).startsWith(folder, pathCase);
+}
+
 QString FilesAndFolders::folderFromSetting(const QString &folderSetting)
 {
     return normalFolder(AppPaths::expandFolderSetting(folderSetting));

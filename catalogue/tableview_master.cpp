@@ -1,5 +1,6 @@
 #include "catalogue/tableview_master.h"
 
+#include "app/desktopopener.h"
 #include "app/errorhandler.h"
 #include "app/sqltransaction.h"
 #include "catalogue/catalogueroles.h"
@@ -9,7 +10,6 @@
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/sortmarks.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -144,10 +144,7 @@ void TableView_Master::openUrl(const QModelIndex &index)
     if (link.isNull() || link.toString().trimmed().isEmpty())
         return;
     // "www.example.com" is a web address; a file or another program never is.
-    const QUrl url = QUrl::fromUserInput(link.toString().trimmed());
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-        QDesktopServices::openUrl(url);
+    DesktopOpener::openWebPage(QUrl::fromUserInput(link.toString().trimmed()));
 }
 
 void TableView_Master::makeRowCurrentAndSelected(int row)

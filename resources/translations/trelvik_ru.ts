@@ -183,6 +183,27 @@ Password:</source>
     </message>
 </context>
 <context>
+    <name>DesktopOpener</name>
+    <message>
+        <source>The file is missing:
+%1</source>
+        <translation>Файл не найден:
+%1</translation>
+    </message>
+    <message>
+        <source>This is not a file that can be opened:
+%1</source>
+        <translation>Это не файл, который можно открыть:
+%1</translation>
+    </message>
+    <message>
+        <source>The file is not opened, since it is a program or a launcher that would run:
+%1</source>
+        <translation>Файл не открыт: это программа или ярлык запуска, который был бы выполнен:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>Dialog_About</name>
     <message>
         <source>About</source>
@@ -1103,12 +1124,6 @@ Rename file?</source>
         <translation>Соединение с базой данных потеряно. Программа будет закрыта.</translation>
     </message>
     <message>
-        <source>The file is missing:
-%1</source>
-        <translation>Файл не найден:
-%1</translation>
-    </message>
-    <message>
         <source>Save file as</source>
         <translation>Сохранить файл как</translation>
     </message>
@@ -1131,6 +1146,12 @@ Do you want to replace it?</source>
 %2</source>
         <translation>Не удаётся прочитать «%1»:
 %2</translation>
+    </message>
+    <message>
+        <source>The datasheet is not opened: its name leads out of the datasheet folder.
+%1</source>
+        <translation>Документация не открыта: её имя ведёт за пределы папки документации.
+%1</translation>
     </message>
 </context>
 <context>
@@ -1257,10 +1278,6 @@ Do you want to replace it?</source>
 </context>
 <context>
     <name>TableView_Parameters</name>
-    <message>
-        <source>Error deleting</source>
-        <translation>Ошибка удаления</translation>
-    </message>
     <message>
         <source>Can&apos;t delete. Parameter used!</source>
         <translation>Удалить нельзя: параметр используется!</translation>
