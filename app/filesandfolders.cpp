@@ -1,12 +1,12 @@
 #include "app/filesandfolders.h"
 
 #include "app/apppaths.h"
+#include "app/imagethumbnail.h"
 #include "app/prompt.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
@@ -202,11 +202,5 @@ QString FilesAndFolders::folderFromSetting(const QString &folderSetting)
 
 QString FilesAndFolders::imageToolTip(const QString &path)
 {
-    if (path.isEmpty())
-        return QString();
-    // Rich text does not decode entities inside attributes, so the path goes in
-    // as a percent-encoded file URL: no quote or markup character is left in it.
-    QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-    url.replace(QLatin1Char('\''), QLatin1String("%27")).replace(QLatin1Char('"'), QLatin1String("%22"));
-    return QStringLiteral("<img src=\"") + url + QStringLiteral("\">");
+    return ImageThumbnail::toolTip(path);
 }

@@ -56,8 +56,9 @@ public:
     static bool leavesFolder(const QString &storedName, const QString &folderSetting);
     // The kind's folder for a folder setting: expanded, absolute, ending in "/".
     static QString folderFromSetting(const QString &folderSetting);
-    // Rich text that shows the image at path in a tooltip; empty for an empty
-    // path. The path is escaped, so quotes and markup in names are harmless.
+    // Rich text that shows the image at path in a tooltip, scaled down and
+    // read within a bound on memory, or says why it cannot; empty for an
+    // empty path (see ImageThumbnail).
     static QString imageToolTip(const QString &path);
 
 private:

@@ -834,6 +834,21 @@ Rename file?</source>
     </message>
 </context>
 <context>
+    <name>ImageThumbnail</name>
+    <message>
+        <source>The image cannot be read:
+%1</source>
+        <translation>Не удаётся прочитать изображение:
+%1</translation>
+    </message>
+    <message>
+        <source>The image is too large to show here (%1 × %2 pixels):
+%3</source>
+        <translation>Изображение слишком велико, чтобы показать его здесь (%1 × %2 пикселей):
+%3</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Trelvik</source>
