@@ -7,9 +7,9 @@
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
 #include "app/imagethumbnail.h"
-#include "bench/processmemory.h"
 #include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/testmain.h"
 #include "tests/support/testpdf.h"
 
@@ -36,17 +36,6 @@ QSize pictureIn(const QString &toolTip)
     if (!match.hasMatch())
         return QSize();
     return QImage::fromData(QByteArray::fromBase64(match.captured(1).toLatin1()), "PNG").size();
-}
-
-// How far the process's resident memory rose above where it was while fn
-// ran, in megabytes; -1 where the system does not tell.
-template<typename Fn> double peakGrowth(Fn fn)
-{
-    if (!ProcessMemory::resetPeak())
-        return -1;
-    const double before = ProcessMemory::residentMegabytes();
-    fn();
-    return ProcessMemory::peakResidentMegabytes() - before;
 }
 
 bool writeAll(const QString &path, const QByteArray &bytes)
@@ -144,7 +133,7 @@ private slots:
         QFETCH(QString, note);
         const QString path = file(name);
         QString toolTip;
-        const double growth = peakGrowth([&] { toolTip = FilesAndFolders::imageToolTip(path); });
+        const double growth = peakGrowthMb([&] { toolTip = FilesAndFolders::imageToolTip(path); });
         QVERIFY2(growth < boundMb, qPrintable(QStringLiteral("%1 MB").arg(growth)));
         QCOMPARE(pictureIn(toolTip), shown);
         if (!note.isEmpty()) {
@@ -170,7 +159,7 @@ private slots:
 
         const QRect rect = tree.visualItemRect(tree.itemById(cabinet));
         const QPoint marker(rect.left() + 8, rect.center().y());
-        const double growth = peakGrowth([&] {
+        const double growth = peakGrowthMb([&] {
             QTest::mouseMove(tree.viewport(), marker);
             QMouseEvent move(QEvent::MouseMove, marker, tree.viewport()->mapToGlobal(marker), Qt::NoButton,
                              Qt::NoButton, Qt::NoModifier);
@@ -201,7 +190,7 @@ private slots:
         // The preview's icon is the second in the name cell.
         const QRect cell = parts.common->visualRect(parts.proxy->index(0, Catalogue::NameColumn));
         const QPoint over(cell.left() + 30, cell.center().y());
-        const double growth = peakGrowth([&] {
+        const double growth = peakGrowthMb([&] {
             QHelpEvent event(QEvent::ToolTip, over, parts.common->viewport()->mapToGlobal(over));
             QApplication::sendEvent(parts.common->viewport(), &event);
         });
