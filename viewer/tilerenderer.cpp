@@ -3,21 +3,24 @@
 #include "viewer/mupdf.h"
 
 #include <QCoreApplication>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
-#include <QWaitCondition>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 // One tile's render, shared by the owner's thread and the worker running it.
+// Everything in it is guarded by its mutex, which is also what orders the
+// two threads' views of it.
 struct TileRenderer::Job
 {
+    std::mutex mutex;
+    std::condition_variable ended;
     quint64 tile = 0;
-    QMutex mutex;
-    QWaitCondition ended;
-    // Guarded by the mutex; the worker drops it once it has run (on its own
-    // thread: its MuPDF context is its own), so its memory goes at once.
+    // Dropped by the worker once it has run, on the worker's thread (the
+    // render's MuPDF context is its own), so that its memory goes at once.
     std::unique_ptr<MuPDF::AreaRender> render;
     bool finished = false;
     bool cancelled = false;
@@ -27,7 +30,7 @@ struct TileRenderer::Job
 // Where workers hand finished jobs; the owner unhooks itself when it goes.
 struct TileRenderer::Sink
 {
-    QMutex mutex;
+    std::mutex mutex;
     TileRenderer *owner = nullptr;
 };
 
@@ -56,7 +59,7 @@ TileRenderer::TileRenderer(QObject *parent) : QObject(parent), m_sink(std::make_
 TileRenderer::~TileRenderer()
 {
     cancelAll();
-    QMutexLocker locker(&m_sink->mutex);
+    const std::lock_guard<std::mutex> locker(m_sink->mutex);
     m_sink->owner = nullptr;
 }
 
@@ -67,35 +70,41 @@ void TileRenderer::request(quint64 tile, MuPDF::AreaRender *render)
         return;
     }
     auto job = std::make_shared<Job>();
-    job->tile = tile;
-    job->render.reset(render);
+    {
+        const std::lock_guard<std::mutex> locker(job->mutex);
+        job->tile = tile;
+        job->render.reset(render);
+    }
     m_pending.insert(tile, job);
     const std::shared_ptr<Sink> sink = m_sink;
-    renderPool()->start([job, sink] {
-        // Only this worker drops the render, so it stays valid outside the
-        // lock, where the owner's thread may cancel it while it runs.
-        MuPDF::AreaRender *render = nullptr;
-        {
-            QMutexLocker locker(&job->mutex);
-            if (!job->cancelled)
-                render = job->render.get();
-        }
-        const QImage image = render ? render->run() : QImage();
-        {
-            QMutexLocker locker(&job->mutex);
-            job->image = image;
-            job->finished = true;
-            job->render.reset();
-        }
-        job->ended.wakeAll();
-        QMutexLocker locker(&sink->mutex);
-        if (TileRenderer *owner = sink->owner) {
-            // Posted while the owner cannot go: its destructor waits for the
-            // lock. A posted call to an object that has gone is dropped.
-            QMetaObject::invokeMethod(
-                owner, [owner, job] { owner->finish(job); }, Qt::QueuedConnection);
-        }
-    });
+    renderPool()->start([job, sink] { runJob(job, sink); });
+}
+
+void TileRenderer::runJob(const std::shared_ptr<Job> &job, const std::shared_ptr<Sink> &sink)
+{
+    // Only the worker drops the render, so it stays valid outside the lock,
+    // where the owner's thread may cancel it while it runs.
+    MuPDF::AreaRender *render = nullptr;
+    {
+        const std::lock_guard<std::mutex> locker(job->mutex);
+        if (!job->cancelled)
+            render = job->render.get();
+    }
+    const QImage image = render ? render->run() : QImage();
+    {
+        const std::lock_guard<std::mutex> locker(job->mutex);
+        job->image = image;
+        job->finished = true;
+        job->render.reset();
+    }
+    job->ended.notify_all();
+    const std::lock_guard<std::mutex> locker(sink->mutex);
+    if (TileRenderer *owner = sink->owner) {
+        // Posted while the owner cannot go: its destructor waits for the
+        // sink's lock. A posted call to an object that has gone is dropped.
+        QMetaObject::invokeMethod(
+            owner, [owner, job] { owner->finish(job); }, Qt::QueuedConnection);
+    }
 }
 
 bool TileRenderer::waitFor(quint64 tile, const QDeadlineTimer &deadline, QImage *image)
@@ -103,15 +112,16 @@ bool TileRenderer::waitFor(quint64 tile, const QDeadlineTimer &deadline, QImage 
     const std::shared_ptr<Job> job = m_pending.value(tile);
     if (!job)
         return false;
-    QMutexLocker locker(&job->mutex);
-    while (!job->finished) {
-        if (!job->ended.wait(&job->mutex, deadline))
-            return false;
-    }
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::nanoseconds(deadline.remainingTimeNSecs());
+    std::unique_lock<std::mutex> locker(job->mutex);
+    if (!job->ended.wait_until(locker, until, [&job] { return job->finished; }))
+        return false;
     // The worker's call to finish() may still be on its way: it must not
     // hold the pixels until the event loop gets to it.
     *image = std::move(job->image);
     job->image = QImage();
+    locker.unlock();
     m_pending.remove(tile);
     return true;
 }
@@ -121,7 +131,7 @@ void TileRenderer::cancel(quint64 tile)
     const std::shared_ptr<Job> job = m_pending.take(tile);
     if (!job)
         return;
-    QMutexLocker locker(&job->mutex);
+    const std::lock_guard<std::mutex> locker(job->mutex);
     job->cancelled = true;
     // Run by the worker without the lock: cancel() is made for that.
     if (job->render)
@@ -137,12 +147,18 @@ void TileRenderer::cancelAll()
 
 void TileRenderer::finish(const std::shared_ptr<Job> &job)
 {
+    QImage image;
+    quint64 tile = 0;
+    {
+        const std::lock_guard<std::mutex> locker(job->mutex);
+        tile = job->tile;
+        image = std::move(job->image);
+        job->image = QImage();
+    }
     // Waited for, cancelled, or replaced by a newer render of the tile.
-    const auto pending = m_pending.constFind(job->tile);
+    const auto pending = m_pending.constFind(tile);
     if (pending == m_pending.constEnd() || *pending != job)
         return;
-    m_pending.remove(job->tile);
-    const QImage image = std::move(job->image);
-    job->image = QImage();
-    emit tileRendered(job->tile, image);
+    m_pending.remove(tile);
+    emit tileRendered(tile, image);
 }

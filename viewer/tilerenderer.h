@@ -49,6 +49,8 @@ signals:
 private:
     struct Job;
     struct Sink;
+    // On a worker: runs the job and hands it to the owner, if still there.
+    static void runJob(const std::shared_ptr<Job> &job, const std::shared_ptr<Sink> &sink);
     void finish(const std::shared_ptr<Job> &job);
 
     QHash<quint64, std::shared_ptr<Job>> m_pending;
