@@ -1,12 +1,12 @@
 #include "app/filesandfolders.h"
 
 #include "app/apppaths.h"
+#include "app/imagethumbnail.h"
 #include "app/prompt.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
@@ -202,6 +202,15 @@ QString FilesAndFolders::resolve(const QString &storedName, const QString &folde
     return QDir::isRelativePath(storedName) ? folderFromSetting(folderSetting) + storedName : storedName;
 }
 
+bool FilesAndFolders::leavesFolder(const QString &storedName, const QString &folderSetting)
+{
+    if (storedName.isEmpty() || !QDir::isRelativePath(storedName))
+        return false;
+    const QString folder = folderFromSetting(folderSetting);
+    const QString cleaned = QDir::cleanPath(folder + QDir::fromNativeSeparators(storedName));
+    return !(cleaned + QLatin1Char('/')).startsWith(folder, pathCase);
+}
+
 QString FilesAndFolders::folderFromSetting(const QString &folderSetting)
 {
     return normalFolder(AppPaths::expandFolderSetting(folderSetting));
@@ -209,11 +218,5 @@ QString FilesAndFolders::folderFromSetting(const QString &folderSetting)
 
 QString FilesAndFolders::imageToolTip(const QString &path)
 {
-    if (path.isEmpty())
-        return QString();
-    // Rich text does not decode entities inside attributes, so the path goes in
-    // as a percent-encoded file URL: no quote or markup character is left in it.
-    QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-    url.replace(QLatin1Char('\''), QLatin1String("%27")).replace(QLatin1Char('"'), QLatin1String("%22"));
-    return QStringLiteral("<img src=\"") + url + QStringLiteral("\">");
+    return ImageThumbnail::toolTip(path);
 }

@@ -59,10 +59,16 @@ public:
     // The path a stored name stands for, whether the file exists or not: a
     // relative name below the kind's folder, an absolute one unchanged.
     static QString resolve(const QString &storedName, const QString &folderSetting);
+    // Whether a relative stored name leads out of the kind's folder through
+    // "..". The program never stores such a name; a catalogue written by
+    // someone else may, to reach any file of the user's. Absolute names,
+    // stored when a file is kept where it lies, lead where they say.
+    static bool leavesFolder(const QString &storedName, const QString &folderSetting);
     // The kind's folder for a folder setting: expanded, absolute, ending in "/".
     static QString folderFromSetting(const QString &folderSetting);
-    // Rich text that shows the image at path in a tooltip; empty for an empty
-    // path. The path is escaped, so quotes and markup in names are harmless.
+    // Rich text that shows the image at path in a tooltip, scaled down and
+    // read within a bound on memory, or says why it cannot; empty for an
+    // empty path (see ImageThumbnail).
     static QString imageToolTip(const QString &path);
 
 private:

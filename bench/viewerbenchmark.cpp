@@ -116,7 +116,9 @@ void ViewerBenchmark::run()
         zoomIn->trigger();
     QCoreApplication::processEvents();
 
-    // Each step is timed until the view shows its result: the paint renders.
+    // Each step is timed until the view shows its result: the paint starts
+    // the renders on the viewer's workers, and the tiles that outlast its
+    // wait are painted when they come.
     auto timed = [&](const std::function<void(int)> &step) {
         QList<double> times;
         for (int round = 0; round <= m_runs; ++round) {
@@ -124,6 +126,11 @@ void ViewerBenchmark::run()
             clock.start();
             step(round);
             picture->repaint();
+            if (picture->pendingRenders() > 0) {
+                while (picture->pendingRenders() > 0)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                picture->repaint();
+            }
             if (round > 0)
                 times << clock.nsecsElapsed() / 1e6;
         }

@@ -1,5 +1,6 @@
 #include "catalogue/tableview_master.h"
 
+#include "app/desktopopener.h"
 #include "app/errorhandler.h"
 #include "app/sqltransaction.h"
 #include "catalogue/catalogueroles.h"
@@ -9,14 +10,20 @@
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/sortmarks.h"
 
-#include <QDesktopServices>
+#include <QCursor>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QUrl>
+
+#include <algorithm>
+#include <vector>
 
 TableView_Master::TableView_Master(QWidget *parent) : QTableView(parent)
 {
@@ -63,6 +70,82 @@ void TableView_Master::currentChanged(const QModelIndex &current, const QModelIn
             viewport()->update(0, rowViewportPosition(index.row()), viewport()->width(),
                                rowHeight(index.row()));
     }
+}
+
+void TableView_Master::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedOnCell = indexAt(event->pos()).isValid();
+    QTableView::mousePressEvent(event);
+}
+
+void TableView_Master::mouseMoveEvent(QMouseEvent *event)
+{
+    // Before a drag starts, Qt lists every selected cell (all columns of
+    // thousands of rows) only to learn that one of them can be dragged. Every
+    // cell of the catalogue can, so a selection is enough: the view goes into
+    // its dragging state at once, and the drag starts once the mouse has
+    // moved far enough, as it would have.
+    if (m_pressedOnCell && dragEnabled() && state() == NoState && event->buttons() != Qt::NoButton &&
+        selectionModel() && selectionModel()->hasSelection())
+        setState(DraggingState);
+    QTableView::mouseMoveEvent(event);
+}
+
+QMimeData *TableView_Master::selectedElementsMimeData() const
+{
+    if (!selectionModel() || !model())
+        return nullptr;
+    // Straight from the selection's ranges: the table selects whole rows,
+    // and selectedRows() would test each row against every range again.
+    std::vector<int> rows;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    if (rows.empty())
+        return nullptr;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QByteArray ids;
+    ids.reserve(int(rows.size()) * 8);
+    for (int row : rows)
+        ids += QByteArray::number(model()->index(row, Catalogue::IdColumn).data().toLongLong()) + '\n';
+    auto *data = new QMimeData;
+    data->setData(QLatin1String(Catalogue::ElementIdsMimeType), ids);
+    return data;
+}
+
+void TableView_Master::startDrag(Qt::DropActions supportedActions)
+{
+    QMimeData *data = selectedElementsMimeData();
+    if (!data)
+        return;
+    m_pressedOnCell = false;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+
+    // Only the rows in sight are looked at for the picture.
+    const int first = qMax(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = model()->rowCount() - 1;
+    QRect shown;
+    for (int row = first; row <= last; ++row) {
+        if (selectionModel()->isRowSelected(row, rootIndex()))
+            shown |= QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+    }
+    shown &= viewport()->rect();
+    if (!shown.isEmpty()) {
+        drag->setPixmap(viewport()->grab(shown));
+        drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - shown.topLeft());
+    }
+
+    Qt::DropAction action = defaultDropAction();
+    if (action == Qt::IgnoreAction || !(supportedActions & action))
+        action = (supportedActions & Qt::CopyAction) ? Qt::CopyAction : Qt::IgnoreAction;
+    // Whatever the drop answers, the rows stay: the tree's host moves the
+    // elements in the catalogue and lists them anew.
+    drag->exec(supportedActions, action);
 }
 
 void TableView_Master::initHeaderList()
@@ -144,10 +227,7 @@ void TableView_Master::openUrl(const QModelIndex &index)
     if (link.isNull() || link.toString().trimmed().isEmpty())
         return;
     // "www.example.com" is a web address; a file or another program never is.
-    const QUrl url = QUrl::fromUserInput(link.toString().trimmed());
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-        QDesktopServices::openUrl(url);
+    DesktopOpener::openWebPage(QUrl::fromUserInput(link.toString().trimmed()));
 }
 
 void TableView_Master::makeRowCurrentAndSelected(int row)

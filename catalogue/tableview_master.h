@@ -9,6 +9,7 @@
 class Delegate_Master;
 class HeaderView_Master;
 class MasterModel;
+class QMimeData;
 class QPrinter;
 
 // The table of the catalogue: sorting by several columns chosen with header
@@ -38,6 +39,10 @@ public:
     // deleted, the failure is reported, and the table is reloaded.
     bool deleteSelectedElements();
 
+    // The drag data of the selected elements (Catalogue::ElementIdsMimeType;
+    // null without a selection).
+    QMimeData *selectedElementsMimeData() const;
+
     double scale() const { return m_scale; }
     void updateSortMarks();
 
@@ -57,6 +62,14 @@ protected:
     // The current row is drawn bold across all its cells, so both rows are
     // painted again, not only the two current cells.
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    // Dragging the selection: see startDrag().
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    // Carries the element IDs only, with a picture of the selected rows in
+    // sight. Qt's own drag packs every role of every selected cell, icons
+    // included, and draws each of them: seconds and hundreds of megabytes
+    // for a catalogue's worth of rows.
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     void makeRowCurrentAndSelected(int row);
@@ -69,4 +82,5 @@ private:
     QStringList m_labels;
     QList<SortKey> m_sortKeys;
     double m_scale = 1.0;
+    bool m_pressedOnCell = false;
 };

@@ -1,11 +1,11 @@
 #include "mainwindow/dialog_about.h"
 
+#include "app/desktopopener.h"
 #include "app/prompt.h"
 #include "ui_dialog_about.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QUrl>
 
 const char *const Dialog_About::contactAddress = "trelvik@example.org";
@@ -47,7 +47,7 @@ Dialog_About::~Dialog_About() = default;
 
 void Dialog_About::on_label_download_linkActivated(const QString &link)
 {
-    QDesktopServices::openUrl(QUrl(link));
+    DesktopOpener::openWebPage(QUrl(link));
 }
 
 void Dialog_About::on_label_5_linkActivated(const QString &link)

@@ -1,3 +1,4 @@
+#include "app/desktopopener.h"
 #include "app/errorhandler.h"
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
@@ -14,7 +15,6 @@
 #include "viewer/datasheetpreviewwindow.h"
 
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -249,23 +249,26 @@ void MainWindow::updateShownCount()
 
 void MainWindow::showDocument(const QString &datasheet)
 {
+    // The catalogue may come from someone else: a name that climbs out of
+    // the datasheet folder is refused before anything reads the file.
+    if (FilesAndFolders::leavesFolder(datasheet, GlobalSettings::defaultFolderDatasheet)) {
+        Prompt::warning(this, tr("Datasheet"),
+                        tr("The datasheet is not opened: its name leads out of the datasheet folder.\n%1")
+                            .arg(QDir::toNativeSeparators(datasheet)));
+        return;
+    }
     const QString path = FilesAndFolders::resolve(datasheet, GlobalSettings::defaultFolderDatasheet);
     const QFileInfo file(path);
     if (GlobalSettings::useInternalPdfViewer != 0 &&
         file.suffix().contains(QLatin1String("pdf"), Qt::CaseInsensitive)) {
         // The viewer says itself when the file is gone, in place of the
-        // document it showed before.
+        // document it showed before; it only reads the file.
         previewWindow->openFile(file);
         if (!previewWindow->isVisible())
             previewWindow->show();
         return;
     }
-    if (!file.exists()) {
-        Prompt::warning(this, tr("Datasheet"),
-                        tr("The file is missing:\n%1").arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    DesktopOpener::openFile(this, tr("Datasheet"), path);
 }
 
 void MainWindow::showDocumentList(const QStringList &datasheets)

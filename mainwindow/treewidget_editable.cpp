@@ -4,6 +4,7 @@
 #include "app/globalsettings.h"
 #include "app/prompt.h"
 #include "app/sqltablemodel_base.h"
+#include "catalogue/catalogueroles.h"
 #include "mainwindow/treewidgetdelegate.h"
 
 #include <QDropEvent>
@@ -328,6 +329,11 @@ void TreeWidget_Editable::dropEvent(QDropEvent *event)
     }
     // Ends the drag; dropMimeData() makes sure nothing is inserted.
     QTreeWidget::dropEvent(event);
+}
+
+QStringList TreeWidget_Editable::mimeTypes() const
+{
+    return QTreeWidget::mimeTypes() << QLatin1String(Catalogue::ElementIdsMimeType);
 }
 
 bool TreeWidget_Editable::dropMimeData(QTreeWidgetItem *, int, const QMimeData *, Qt::DropAction)

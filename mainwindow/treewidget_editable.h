@@ -102,6 +102,8 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // Its own entries, and the element IDs an element table's drag carries.
+    QStringList mimeTypes() const override;
     // Nothing dropped ever creates entries.
     bool dropMimeData(QTreeWidgetItem *parent, int index, const QMimeData *data,
                       Qt::DropAction action) override;

@@ -1,7 +1,9 @@
 #include "viewer/label_datasheet.h"
 
 #include "viewer/mupdf.h"
+#include "viewer/tilerenderer.h"
 
+#include <QDeadlineTimer>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -24,9 +26,10 @@ QRect toDevice(const QRect &logical, qreal pixelRatio)
 
 } // namespace
 
-Label_Datasheet::Label_Datasheet(QWidget *parent) : QLabel(parent)
+Label_Datasheet::Label_Datasheet(QWidget *parent) : QLabel(parent), m_renderer(new TileRenderer(this))
 {
     setAlignment(Qt::AlignCenter);
+    connect(m_renderer, &TileRenderer::tileRendered, this, &Label_Datasheet::tileRendered);
 }
 
 void Label_Datasheet::showPage(const MuPDF::Page *page, double scale)
@@ -64,6 +67,8 @@ void Label_Datasheet::showMessage(const QString &text)
 
 void Label_Datasheet::dropPage()
 {
+    // Renders of the page or scale shown before are of no use any more.
+    m_renderer->cancelAll();
     m_page = nullptr;
     m_failed = false;
     m_pageImageSize = QSize();
@@ -75,6 +80,11 @@ QSize Label_Datasheet::sizeHint() const
     return m_page ? logicalSize(m_pageImageSize, m_pixelRatio) : QLabel::sizeHint();
 }
 
+int Label_Datasheet::pendingRenders() const
+{
+    return m_renderer->pendingCount();
+}
+
 void Label_Datasheet::paintEvent(QPaintEvent *event)
 {
     if (!m_page) {
@@ -84,42 +94,86 @@ void Label_Datasheet::paintEvent(QPaintEvent *event)
     const QRect device = toDevice(event->rect(), m_pixelRatio) & QRect(QPoint(0, 0), m_pageImageSize);
     if (device.isEmpty())
         return;
+    const int firstRow = device.top() / tileSide;
+    const int lastRow = device.bottom() / tileSide;
+    const int firstColumn = device.left() / tileSide;
+    const int lastColumn = device.right() / tileSide;
+
+    // Every missing tile is asked for first, so that they render side by side.
+    QList<quint64> started;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const quint64 key = tileKey(QPoint(column, row));
+            if (!m_tiles.contains(key) && !m_renderer->isPending(key) && requestTile(QPoint(column, row)))
+                started << key;
+        }
+    }
+    // Only what this paint started is waited for: a render that outlasted
+    // an earlier paint's wait does not hold up the next one.
+    const QDeadlineTimer deadline(paintWait);
+    for (quint64 key : qAsConst(started)) {
+        QImage image;
+        if (m_renderer->waitFor(key, deadline, &image))
+            takeTile(key, image);
+    }
+
     QPainter painter(this);
-    bool failed = false;
-    for (int row = device.top() / tileSide; row <= device.bottom() / tileSide; ++row) {
-        for (int column = device.left() / tileSide; column <= device.right() / tileSide; ++column) {
-            const QPixmap pixmap = tile(QPoint(column, row));
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const QPixmap pixmap = m_tiles.value(tileKey(QPoint(column, row)));
             const QPointF at = QPointF(column * tileSide, row * tileSide) / m_pixelRatio;
-            if (pixmap.isNull()) {
-                failed = true;
+            // Blank page until the tile comes (or for good, when it failed).
+            if (pixmap.isNull())
                 painter.fillRect(QRectF(at, QSizeF(tileSide, tileSide) / m_pixelRatio), Qt::white);
-            } else {
+            else
                 painter.drawPixmap(at, pixmap);
-            }
         }
     }
     dropTilesOutside(toDevice(visibleRegion().boundingRect(), m_pixelRatio));
-    if (failed && !m_failed) {
-        m_failed = true;
-        emit renderFailed();
-    }
 }
 
-QPixmap Label_Datasheet::tile(const QPoint &index)
+bool Label_Datasheet::requestTile(const QPoint &index)
 {
-    const auto cached = m_tiles.constFind(tileKey(index));
-    if (cached != m_tiles.constEnd())
-        return *cached;
-    ++m_renderCount;
     const QRect area(index * tileSide, QSize(tileSide, tileSide));
-    QImage image = m_page->renderArea(float(m_scale * m_pixelRatio), area);
-    if (image.isNull())
-        return {};
+    MuPDF::AreaRender *render = m_page->prepareArea(float(m_scale * m_pixelRatio), area);
+    if (!render) {
+        takeTile(tileKey(index), QImage());
+        return false;
+    }
+    m_renderer->request(tileKey(index), render);
+    return true;
+}
+
+void Label_Datasheet::takeTile(quint64 key, const QImage &image)
+{
+    ++m_renderCount;
+    if (image.isNull()) {
+        // Said once per page; the window is told through a queued call.
+        if (!m_failed) {
+            m_failed = true;
+            emit renderFailed();
+        }
+        return;
+    }
     // Converted once into the screen's format, not at every paint.
-    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(m_pixelRatio);
-    m_tiles.insert(tileKey(index), pixmap);
-    return pixmap;
+    m_tiles.insert(key, pixmap);
+}
+
+void Label_Datasheet::tileRendered(quint64 key, const QImage &image)
+{
+    if (!m_page)
+        return;
+    takeTile(key, image);
+    update(tileRect(key));
+}
+
+// The part of the label a tile covers.
+QRect Label_Datasheet::tileRect(quint64 key) const
+{
+    const QPointF at = QPointF(tileIndex(key) * tileSide) / m_pixelRatio;
+    return QRectF(at, QSizeF(tileSide, tileSide) / m_pixelRatio).toAlignedRect();
 }
 
 // Keeps the tiles on screen and one ring around them, so that panning by a
@@ -127,11 +181,19 @@ QPixmap Label_Datasheet::tile(const QPoint &index)
 void Label_Datasheet::dropTilesOutside(const QRect &deviceArea)
 {
     const QRect keep = deviceArea.adjusted(-tileSide, -tileSide, tileSide, tileSide);
+    const auto outside = [&keep](quint64 key) {
+        return !QRect(tileIndex(key) * tileSide, QSize(tileSide, tileSide)).intersects(keep);
+    };
     for (auto it = m_tiles.begin(); it != m_tiles.end();) {
-        const QPoint index(int(quint32(it.key())), int(quint32(it.key() >> 32)));
-        if (QRect(index * tileSide, QSize(tileSide, tileSide)).intersects(keep))
-            ++it;
-        else
+        if (outside(it.key()))
             it = m_tiles.erase(it);
+        else
+            ++it;
+    }
+    // Nor is a tile scrolled far out of sight worth finishing.
+    const QList<quint64> pending = m_renderer->pendingTiles();
+    for (quint64 key : pending) {
+        if (outside(key))
+            m_renderer->cancel(key);
     }
 }

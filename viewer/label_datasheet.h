@@ -10,10 +10,15 @@ namespace MuPDF {
 class Page;
 } // namespace MuPDF
 
+class TileRenderer;
+
 // The content of the datasheet viewer's scroll area: a PDF page, an image or
 // a message. A page is rendered lazily, tile by tile, for the part of it that
 // is on screen, so that neither a high zoom nor a run of resizes costs more
 // than what is shown; a few tiles around the visible part are kept for panning.
+// The tiles render on worker threads: a page that draws quickly is painted at
+// once, one that takes long is painted when its tiles come, and the window
+// answers meanwhile. Showing another page or scale drops the renders under way.
 class Label_Datasheet : public QLabel
 {
     Q_OBJECT
@@ -35,13 +40,18 @@ public:
     bool pageFailed() const { return m_page && m_failed; }
     QSize sizeHint() const override;
 
-    // How often the page has been rendered through MuPDF and how many tiles
-    // are held: what a zoom, a resize or panning costs.
+    // How often a tile of the page has been rendered through MuPDF and how
+    // many tiles are held: what a zoom, a resize or panning costs.
     int renderCount() const { return m_renderCount; }
     int cachedTiles() const { return int(m_tiles.size()); }
+    // Tiles whose render is under way: the page is not all painted yet.
+    int pendingRenders() const;
 
     // The side of a square tile, in device pixels.
     static constexpr int tileSide = 512;
+    // How long a paint waits for the renders it starts before it paints
+    // white where they will go, in milliseconds.
+    static constexpr int paintWait = 50;
 
 signals:
     // A part of the page could not be rendered (out of memory, a broken
@@ -54,13 +64,20 @@ protected:
 
 private:
     void dropPage();
-    QPixmap tile(const QPoint &index);
+    // False when the tile cannot even be prepared (counted as failed).
+    bool requestTile(const QPoint &index);
+    // Keeps a finished render, or notes the failure.
+    void takeTile(quint64 key, const QImage &image);
+    void tileRendered(quint64 key, const QImage &image);
+    QRect tileRect(quint64 key) const;
     void dropTilesOutside(const QRect &deviceArea);
     static quint64 tileKey(const QPoint &index)
     {
         return quint64(quint32(index.y())) << 32 | quint32(index.x());
     }
+    static QPoint tileIndex(quint64 key) { return QPoint(int(quint32(key)), int(quint32(key >> 32))); }
 
+    TileRenderer *m_renderer = nullptr;
     const MuPDF::Page *m_page = nullptr;
     double m_scale = 0.0;
     qreal m_pixelRatio = 1.0;

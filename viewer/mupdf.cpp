@@ -5,10 +5,13 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -20,11 +23,33 @@ extern "C" {
 
 namespace MuPDF {
 
-// What one document's MuPDF context holds allocated, counted by the
-// allocator below.
+// What one document's MuPDF contexts hold allocated, counted by the
+// allocator below. The contexts of renders on other threads share it.
 struct MemoryBudget
 {
-    size_t used = 0;
+    std::atomic<size_t> used{0};
+};
+
+// The MuPDF state of one document that its renders on other threads share:
+// the main context, from which each render clones one of its own, with the
+// locks MuPDF needs for that and the memory budget. It lives as long as the
+// document or a render of it, whichever goes last.
+struct Engine
+{
+    Engine() = default;
+    ~Engine()
+    {
+        // After every clone: the renders hold the engine until they go.
+        if (context)
+            fz_drop_context(context);
+    }
+    Q_DISABLE_COPY(Engine)
+
+    MemoryBudget budget;
+    std::mutex mutexes[FZ_LOCK_MAX];
+    fz_alloc_context allocator = {};
+    fz_locks_context locks = {};
+    fz_context *context = nullptr;
 };
 
 class DocumentPrivate
@@ -32,8 +57,9 @@ class DocumentPrivate
 public:
     ~DocumentPrivate();
 
-    // Outlives the context, which frees its last blocks when dropped.
-    MemoryBudget budget;
+    // Outlives the context and the document.
+    std::shared_ptr<Engine> engine;
+    // The engine's main context, used by the thread that holds the document.
     fz_context *context = nullptr;
     fz_document *document = nullptr;
     // What a document opened from memory reads; MuPDF does not copy it.
@@ -48,13 +74,28 @@ public:
     explicit PagePrivate(DocumentPrivate *owner) : owner(owner), context(owner->context) {}
     // Drops the page's MuPDF objects, once; the record then owns nothing.
     void release();
-    // The display list replayed under matrix into the pixel box, on white.
-    QImage render(const fz_matrix &matrix, const fz_irect &box) const;
 
     DocumentPrivate *owner;
     fz_context *context;
     fz_page *page = nullptr;
     fz_display_list *displayList = nullptr;
+};
+
+// A part of a page prepared for rendering on another thread (AreaRender).
+class AreaRenderPrivate
+{
+public:
+    AreaRenderPrivate() = default;
+    ~AreaRenderPrivate();
+    Q_DISABLE_COPY(AreaRenderPrivate)
+
+    // Holds the main context, of which this one is a clone, until it goes.
+    std::shared_ptr<Engine> engine;
+    fz_context *context = nullptr;
+    fz_display_list *displayList = nullptr;
+    fz_matrix matrix = fz_identity;
+    fz_irect box = fz_empty_irect;
+    fz_cookie cookie = {};
 };
 
 namespace {
@@ -65,16 +106,28 @@ namespace {
 // decoded images and fonts, then fail the call like any other error.
 constexpr size_t blockHeader = alignof(std::max_align_t);
 
+// Reserves size bytes of the budget; false when they would exceed it.
+bool reserve(MemoryBudget *budget, size_t size)
+{
+    size_t used = budget->used.load();
+    do {
+        if (size > Document::maxMemory - used)
+            return false;
+    } while (!budget->used.compare_exchange_weak(used, used + size));
+    return true;
+}
+
 void *budgetMalloc(void *user, size_t size)
 {
     auto *budget = static_cast<MemoryBudget *>(user);
-    if (size > Document::maxMemory - budget->used)
+    if (!reserve(budget, size))
         return nullptr;
     auto *block = static_cast<unsigned char *>(std::malloc(blockHeader + size));
-    if (!block)
+    if (!block) {
+        budget->used -= size;
         return nullptr;
+    }
     std::memcpy(block, &size, sizeof size);
-    budget->used += size;
     return block + blockHeader;
 }
 
@@ -101,14 +154,28 @@ void *budgetRealloc(void *user, void *pointer, size_t size)
     auto *block = static_cast<unsigned char *>(pointer) - blockHeader;
     size_t old;
     std::memcpy(&old, block, sizeof old);
-    if (size > old && size - old > Document::maxMemory - budget->used)
+    if (size > old && !reserve(budget, size - old))
         return nullptr;
     auto *moved = static_cast<unsigned char *>(std::realloc(block, blockHeader + size));
-    if (!moved)
+    if (!moved) {
+        if (size > old)
+            budget->used -= size - old;
         return nullptr;
+    }
     std::memcpy(moved, &size, sizeof size);
-    budget->used = budget->used - old + size;
+    if (size < old)
+        budget->used -= old - size;
     return moved + blockHeader;
+}
+
+void lockEngine(void *user, int lock)
+{
+    static_cast<Engine *>(user)->mutexes[lock].lock();
+}
+
+void unlockEngine(void *user, int lock)
+{
+    static_cast<Engine *>(user)->mutexes[lock].unlock();
 }
 
 // MuPDF's own messages are details of a failure the caller already sees as a
@@ -157,6 +224,79 @@ fz_irect cappedBox(fz_rect bounds, fz_matrix &matrix, float scaleX, float scaleY
     return box;
 }
 
+// A render's cookie is read by MuPDF on the render's thread while another
+// thread may set its abort flag: both go through atomic accesses on our side.
+void requestAbort(fz_cookie &cookie)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __atomic_store_n(&cookie.abort, 1, __ATOMIC_RELAXED);
+#else
+    *static_cast<volatile int *>(&cookie.abort) = 1;
+#endif
+}
+
+bool abortRequested(const fz_cookie &cookie)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return __atomic_load_n(&cookie.abort, __ATOMIC_RELAXED) != 0;
+#else
+    return *static_cast<const volatile int *>(&cookie.abort) != 0;
+#endif
+}
+
+// The display list replayed under matrix into the pixel box, on white; null
+// when the box is empty or MuPDF fails. The cookie (may be null) lets
+// another thread stop the replay.
+QImage renderList(fz_context *ctx, fz_display_list *list, const fz_matrix &matrix, const fz_irect &box,
+                  fz_cookie *cookie)
+{
+    if (fz_is_empty_irect(box))
+        return {};
+
+    // Allocated before the MuPDF calls, and checked: a failed allocation gives
+    // a null image, never a crash.
+    QImage image(fz_irect_width(box), fz_irect_height(box), QImage::Format_RGBA8888);
+    if (image.isNull())
+        return {};
+
+    fz_pixmap *pixmap = nullptr;
+    fz_device *device = nullptr;
+    bool rendered = false;
+    fz_var(pixmap);
+    fz_var(device);
+    fz_var(rendered);
+    fz_try(ctx)
+    {
+        pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 1);
+        fz_clear_pixmap_with_value(ctx, pixmap, 255);
+        // The draw device gets the identity: the matrix is applied once, when
+        // the list is replayed. Only what falls inside the box is drawn.
+        device = fz_new_draw_device(ctx, fz_identity, pixmap);
+        fz_run_display_list(ctx, list, device, matrix, fz_rect_from_irect(box), cookie);
+        fz_close_device(ctx, device);
+        rendered = true;
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, device);
+    }
+    fz_catch(ctx)
+    {
+        rendered = false;
+    }
+    if (rendered) {
+        // The pixmap is opaque (cleared to white, alpha 255), so its
+        // premultiplied samples equal plain RGBA.
+        const unsigned char *samples = fz_pixmap_samples(ctx, pixmap);
+        const int stride = fz_pixmap_stride(ctx, pixmap);
+        const size_t rowBytes = size_t(image.width()) * 4;
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(image.scanLine(y), samples + size_t(y) * size_t(stride), rowBytes);
+    }
+    fz_drop_pixmap(ctx, pixmap);
+    return rendered ? image : QImage();
+}
+
 } // namespace
 
 DocumentPrivate::~DocumentPrivate()
@@ -168,10 +308,9 @@ DocumentPrivate::~DocumentPrivate()
         page->owner = nullptr;
     }
     pages.clear();
-    if (context) {
+    // The context itself goes with the engine, once no render holds it.
+    if (context)
         fz_drop_document(context, document);
-        fz_drop_context(context);
-    }
 }
 
 void PagePrivate::release()
@@ -191,17 +330,20 @@ namespace {
 // null when MuPDF cannot make one.
 DocumentPrivate *newDocumentRecord()
 {
-    auto *d = new DocumentPrivate;
+    auto engine = std::make_shared<Engine>();
     // The default store size keeps MuPDF's cache of decoded images and fonts
     // bounded, so a long scanned datasheet does not hold every page's images.
     // The budget bounds the rest: a file of a few hundred bytes can describe
     // a page of billions of drawing operations.
-    fz_alloc_context allocator = {&d->budget, budgetMalloc, budgetRealloc, budgetFree};
-    d->context = fz_new_context(&allocator, nullptr, FZ_STORE_DEFAULT);
-    if (!d->context) {
-        delete d;
+    engine->allocator = {&engine->budget, budgetMalloc, budgetRealloc, budgetFree};
+    // Locks, so that renders on other threads can clone the context.
+    engine->locks = {engine.get(), lockEngine, unlockEngine};
+    engine->context = fz_new_context(&engine->allocator, &engine->locks, FZ_STORE_DEFAULT);
+    if (!engine->context)
         return nullptr;
-    }
+    auto *d = new DocumentPrivate;
+    d->engine = std::move(engine);
+    d->context = d->engine->context;
     fz_set_error_callback(d->context, forwardMessage, nullptr);
     fz_set_warning_callback(d->context, forwardMessage, nullptr);
     return d;
@@ -413,7 +555,7 @@ QImage Page::renderImage(float scaleX, float scaleY, float rotation) const
     fz_matrix matrix = renderMatrix(scaleX, scaleY, rotation);
     const fz_irect box =
         cappedBox(fz_bound_display_list(d->context, d->displayList), matrix, scaleX, scaleY, rotation);
-    return d->render(matrix, box);
+    return renderList(d->context, d->displayList, matrix, box, nullptr);
 }
 
 QSize Page::imageSize(float scale) const
@@ -425,69 +567,83 @@ QSize Page::imageSize(float scale) const
     return QSize(fz_irect_width(box), fz_irect_height(box));
 }
 
-QImage Page::renderArea(float scale, const QRect &area) const
+namespace {
+
+// The pixel box of the part `area` of the page's image at scale (see
+// Page::renderArea); empty when nothing of it is to be rendered.
+fz_irect areaBox(fz_context *ctx, fz_display_list *list, const fz_matrix &matrix, const QRect &area)
 {
-    if (!d->page || !(scale > 0.0f) || area.isEmpty() ||
-        qint64(area.width()) * area.height() > maxImagePixels)
-        return {};
-    const fz_matrix matrix = renderMatrix(scale, scale, 0.0f);
-    const fz_irect page =
-        fz_round_rect(fz_transform_rect(fz_bound_display_list(d->context, d->displayList), matrix));
+    if (area.isEmpty() || qint64(area.width()) * area.height() > Page::maxImagePixels)
+        return fz_empty_irect;
+    const fz_irect page = fz_round_rect(fz_transform_rect(fz_bound_display_list(ctx, list), matrix));
     // The image's pixel (0, 0) is the page box's top-left corner, which need
     // not lie at the origin of MuPDF's device space.
     const fz_irect wanted = {page.x0 + area.left(), page.y0 + area.top(), page.x0 + area.right() + 1,
                              page.y0 + area.bottom() + 1};
-    return d->render(matrix, fz_intersect_irect(page, wanted));
+    return fz_intersect_irect(page, wanted);
 }
 
-QImage PagePrivate::render(const fz_matrix &matrix, const fz_irect &box) const
+} // namespace
+
+QImage Page::renderArea(float scale, const QRect &area) const
 {
+    if (!d->page || !(scale > 0.0f))
+        return {};
+    const fz_matrix matrix = renderMatrix(scale, scale, 0.0f);
+    return renderList(d->context, d->displayList, matrix, areaBox(d->context, d->displayList, matrix, area),
+                      nullptr);
+}
+
+AreaRender *Page::prepareArea(float scale, const QRect &area) const
+{
+    if (!d->page || !d->owner || !(scale > 0.0f))
+        return nullptr;
+    const fz_matrix matrix = renderMatrix(scale, scale, 0.0f);
+    const fz_irect box = areaBox(d->context, d->displayList, matrix, area);
     if (fz_is_empty_irect(box))
-        return {};
-    fz_context *ctx = context;
+        return nullptr;
+    // Cloned here, by the thread that uses the main context, so that the
+    // render's thread never touches it.
+    fz_context *clone = fz_clone_context(d->context);
+    if (!clone)
+        return nullptr;
+    fz_set_error_callback(clone, forwardMessage, nullptr);
+    fz_set_warning_callback(clone, forwardMessage, nullptr);
+    auto *render = new AreaRenderPrivate;
+    render->engine = d->owner->engine;
+    render->context = clone;
+    render->displayList = fz_keep_display_list(d->context, d->displayList);
+    render->matrix = matrix;
+    render->box = box;
+    return new AreaRender(render);
+}
 
-    // Allocated before the MuPDF calls, and checked: a failed allocation gives
-    // a null image, never a crash.
-    QImage image(fz_irect_width(box), fz_irect_height(box), QImage::Format_RGBA8888);
-    if (image.isNull())
-        return {};
+AreaRender::AreaRender(AreaRenderPrivate *d) : d(d)
+{}
 
-    fz_pixmap *pixmap = nullptr;
-    fz_device *device = nullptr;
-    bool rendered = false;
-    fz_var(pixmap);
-    fz_var(device);
-    fz_var(rendered);
-    fz_try(ctx)
-    {
-        pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 1);
-        fz_clear_pixmap_with_value(ctx, pixmap, 255);
-        // The draw device gets the identity: the matrix is applied once, when
-        // the list is replayed. Only what falls inside the box is drawn.
-        device = fz_new_draw_device(ctx, fz_identity, pixmap);
-        fz_run_display_list(ctx, displayList, device, matrix, fz_rect_from_irect(box), nullptr);
-        fz_close_device(ctx, device);
-        rendered = true;
-    }
-    fz_always(ctx)
-    {
-        fz_drop_device(ctx, device);
-    }
-    fz_catch(ctx)
-    {
-        rendered = false;
-    }
-    if (rendered) {
-        // The pixmap is opaque (cleared to white, alpha 255), so its
-        // premultiplied samples equal plain RGBA.
-        const unsigned char *samples = fz_pixmap_samples(ctx, pixmap);
-        const int stride = fz_pixmap_stride(ctx, pixmap);
-        const size_t rowBytes = size_t(image.width()) * 4;
-        for (int y = 0; y < image.height(); ++y)
-            std::memcpy(image.scanLine(y), samples + size_t(y) * size_t(stride), rowBytes);
-    }
-    fz_drop_pixmap(ctx, pixmap);
-    return rendered ? image : QImage();
+AreaRender::~AreaRender()
+{
+    delete d;
+}
+
+AreaRenderPrivate::~AreaRenderPrivate()
+{
+    fz_drop_display_list(context, displayList);
+    fz_drop_context(context);
+}
+
+QImage AreaRender::run()
+{
+    if (abortRequested(d->cookie))
+        return {};
+    const QImage image = renderList(d->context, d->displayList, d->matrix, d->box, &d->cookie);
+    // A cancelled render stops part-way and leaves the rest of the image white.
+    return abortRequested(d->cookie) ? QImage() : image;
+}
+
+void AreaRender::cancel()
+{
+    requestAbort(d->cookie);
 }
 
 } // namespace MuPDF

@@ -12,6 +12,8 @@
 // a null page, a null image or a page count of -1. Nothing is thrown or shown.
 namespace MuPDF {
 
+class AreaRender;
+class AreaRenderPrivate;
 class DocumentPrivate;
 class PagePrivate;
 
@@ -41,6 +43,9 @@ public:
     // memory. Null outside the page, when MuPDF fails or when the area exceeds
     // maxImagePixels.
     QImage renderArea(float scale, const QRect &area) const;
+    // The same part prepared here and rendered later on any thread, by the
+    // AreaRender the caller then owns; null when there is nothing to render.
+    AreaRender *prepareArea(float scale, const QRect &area) const;
 
     // A4 at 600 dpi fits below both limits; zoom 10 on a large screen does not.
     static constexpr int maxImageSide = 16384;
@@ -54,8 +59,35 @@ private:
     PagePrivate *d;
 };
 
+// One part of a page prepared by Page::prepareArea on the thread that holds
+// the page, to be rendered on another: it has its own MuPDF context and its
+// own hold on the page's drawing and on the document's MuPDF state, so it
+// stays valid when the page and the document go. One thread at a time runs
+// it; any thread may cancel it.
+class AreaRender
+{
+public:
+    ~AreaRender();
+
+    // The part as Page::renderArea renders it; null when MuPDF fails, the
+    // memory is not available or the render was cancelled.
+    QImage run();
+    // A running render stops at its next drawing step, one not yet run ends
+    // at once; both then give a null image.
+    void cancel();
+
+private:
+    friend class Page;
+    explicit AreaRender(AreaRenderPrivate *d);
+    Q_DISABLE_COPY(AreaRender)
+
+    AreaRenderPrivate *d;
+};
+
 // One open PDF file with its own MuPDF context. Deleting it releases the
-// MuPDF objects of every page still alive and closes the file.
+// MuPDF objects of every page still alive and closes the file; renders
+// prepared from its pages keep what they need. A document and its pages are
+// used by one thread at a time.
 class Document
 {
 public:

@@ -246,6 +246,27 @@ Password:</source>
     </message>
 </context>
 <context>
+    <name>DesktopOpener</name>
+    <message>
+        <source>The file is missing:
+%1</source>
+        <translation>Файл не найден:
+%1</translation>
+    </message>
+    <message>
+        <source>This is not a file that can be opened:
+%1</source>
+        <translation>Это не файл, который можно открыть:
+%1</translation>
+    </message>
+    <message>
+        <source>The file is not opened, since it is a program or a launcher that would run:
+%1</source>
+        <translation>Файл не открыт: это программа или ярлык запуска, который был бы выполнен:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>Dialog_About</name>
     <message>
         <source>About</source>
@@ -940,6 +961,21 @@ Rename file?</source>
     </message>
 </context>
 <context>
+    <name>ImageThumbnail</name>
+    <message>
+        <source>The image cannot be read:
+%1</source>
+        <translation>Не удаётся прочитать изображение:
+%1</translation>
+    </message>
+    <message>
+        <source>The image is too large to show here (%1 × %2 pixels):
+%3</source>
+        <translation>Изображение слишком велико, чтобы показать его здесь (%1 × %2 пикселей):
+%3</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Trelvik</source>
@@ -1230,12 +1266,6 @@ Rename file?</source>
         <translation>Соединение с базой данных потеряно. Программа будет закрыта.</translation>
     </message>
     <message>
-        <source>The file is missing:
-%1</source>
-        <translation>Файл не найден:
-%1</translation>
-    </message>
-    <message>
         <source>Save file as</source>
         <translation>Сохранить файл как</translation>
     </message>
@@ -1266,6 +1296,12 @@ Do you want to replace it?</source>
     <message>
         <source>The settings could not be saved: the file &quot;%1&quot; cannot be written. The layout of the windows and the settings changed in this session are lost.</source>
         <translation>Не удалось сохранить настройки: файл «%1» недоступен для записи. Расположение окон и настройки, изменённые в этом сеансе, потеряны.</translation>
+    </message>
+    <message>
+        <source>The datasheet is not opened: its name leads out of the datasheet folder.
+%1</source>
+        <translation>Документация не открыта: её имя ведёт за пределы папки документации.
+%1</translation>
     </message>
 </context>
 <context>

@@ -280,7 +280,7 @@ private slots:
     void imageToolTipShowsImagesWhateverTheirPath()
     {
         QCOMPARE(FilesAndFolders::imageToolTip(QString()), QString());
-        // An apostrophe would end the attribute; markup characters would be read as markup.
+        // An apostrophe would end an attribute; markup characters would be read as markup.
         TempFolders folders;
         const QString path = folders.path(QStringLiteral("Bob's <shelf> & \"co\" %20/img.png"));
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
@@ -288,6 +288,7 @@ private slots:
         image.fill(Qt::red);
         QVERIFY(image.save(path));
 
+        // The tooltip carries the picture itself: it never reads the file.
         QTextDocument document;
         document.setHtml(FilesAndFolders::imageToolTip(path));
         QString source;
@@ -295,9 +296,16 @@ private slots:
             if (it.fragment().charFormat().isImageFormat())
                 source = it.fragment().charFormat().toImageFormat().name();
         }
-        QCOMPARE(QUrl(source).toLocalFile(), path);
-        // The image itself is found (a missing one is drawn as a 16-pixel icon).
+        QVERIFY2(source.startsWith(QLatin1String("data:image/png;base64,")), qPrintable(source));
+        // The image itself is shown (a missing one is drawn as a 16-pixel icon).
         QVERIFY(document.size().height() >= 48);
+
+        // A note names a file it cannot show, as plain text.
+        QFile::remove(path);
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        document.setHtml(FilesAndFolders::imageToolTip(path));
+        QVERIFY2(document.toPlainText().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(document.toPlainText()));
     }
 };
 

@@ -6,27 +6,20 @@
 #include "catalogue/tableview_master.h"
 #include "mainwindow/treewidget_editable.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/recordingopener.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
 #include <QSqlRelation>
 
-#include <QDesktopServices>
+#include <QDrag>
 #include <QFile>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QUrl>
-
-// Receives the addresses the view hands to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 class TestTableViewMaster : public QObject
 {
@@ -198,6 +191,8 @@ private slots:
         QTest::newRow("bare host") << "www.example.com" << "http://www.example.com";
         QTest::newRow("local file") << "file:///etc/passwd" << "";
         QTest::newRow("absolute path") << "/usr/bin/xterm" << "";
+        QTest::newRow("script") << "javascript:alert(1)" << "";
+        QTest::newRow("another scheme") << "ftp://shop.example/x" << "";
         QTest::newRow("empty") << "" << "";
     }
     void providerLinksOpenOnlyWebAddresses()
@@ -207,17 +202,61 @@ private slots:
         QVERIFY(c.exec("UPDATE Providers SET Link = ? WHERE ID = ?", {link, c.provShop}));
         Table t;
         build(t);
-        UrlCatcher catcher;
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
+        RecordingOpener desktop;
         const int row = t.proxy.mapFromSource(t.model.index(t.model.rowOfId(c.elements[0]), 0)).row();
-        t.view.openUrl(t.proxy.index(row, Catalogue::ProviderColumn));
-        t.view.openUrl(t.proxy.index(row, Catalogue::NameColumn)); // never opens anything
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-        QCOMPARE(catcher.opened.size(), opened.isEmpty() ? 0 : 1);
+        for (int column : {int(Catalogue::ProviderColumn), int(Catalogue::NameColumn)}) {
+            const QRect cell = t.view.visualRect(t.proxy.index(row, column));
+            QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        }
+        // Only the provider's cell opens anything.
+        QCOMPARE(desktop.opened.size(), opened.isEmpty() ? 0 : 1);
         if (!opened.isEmpty())
-            QCOMPARE(catcher.opened.first(), QUrl(opened));
+            QCOMPARE(desktop.opened.first(), QUrl(opened));
+    }
+
+    // The trees use nothing of a drag but the element IDs: every role of
+    // every selected cell, which Qt packs by default, made a drag of a whole
+    // catalogue take seconds and hundreds of megabytes.
+    void aDragCarriesTheElementIdsOnly()
+    {
+        Table t;
+        build(t);
+        t.view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        t.view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        t.view.setDragEnabled(true);
+        t.view.setDragDropMode(QAbstractItemView::DragDrop);
+        const auto cellOf = [&t](int id) {
+            const int row = t.proxy.mapFromSource(t.model.index(t.model.rowOfId(id), 0)).row();
+            return t.view.visualRect(t.proxy.index(row, Catalogue::NameColumn)).center();
+        };
+        // Chosen out of the table's order, and the last one grabbed to drag.
+        const QList<int> chosen{c.elements[3], c.elements[0], c.elements[2]};
+        QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, cellOf(chosen[0]));
+        for (int id : chosen.mid(1))
+            QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::ControlModifier, cellOf(id));
+        QByteArray expected;
+        for (int row = 0; row < t.proxy.rowCount(); ++row) {
+            const int id = t.proxy.index(row, Catalogue::IdColumn).data().toInt();
+            if (chosen.contains(id))
+                expected += QByteArray::number(id) + '\n';
+        }
+
+        const QPoint start = cellOf(chosen.last());
+        QTest::mousePress(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+        // Not yet far enough, then far enough: the drag starts.
+        for (const QPoint step : {QPoint(5, 0), QPoint(40, 10)}) {
+            QMouseEvent move(QEvent::MouseMove, start + step, t.view.viewport()->mapToGlobal(start + step),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(t.view.viewport(), &move);
+        }
+        // The offscreen platform ends a drag at once; the drag object is
+        // deleted at the next turn of the event loop.
+        const auto *drag = t.view.findChild<QDrag *>();
+        QVERIFY(drag);
+        QCOMPARE(drag->mimeData()->formats(), QStringList{QLatin1String(Catalogue::ElementIdsMimeType)});
+        QCOMPARE(drag->mimeData()->data(QLatin1String(Catalogue::ElementIdsMimeType)), expected);
+        QCOMPARE(t.view.selectionModel()->selectedRows().size(), chosen.size());
+        QTest::mouseRelease(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 10));
     }
 
     void deletionIsAllOrNothing()

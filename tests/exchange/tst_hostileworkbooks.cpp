@@ -4,7 +4,6 @@
 // not; never a crash, a hang or a half-filled table. Small files that claim
 // gigabytes are refused, or read, within a bounded amount of memory.
 
-#include "app/processmemory.h"
 #include "app/zipfilewriter.h"
 #include "exchange/biffrecords.h"
 #include "exchange/compoundfile.h"
@@ -14,6 +13,7 @@
 #include "tests/exchange/exchangetesting.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/localescope.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/testmain.h"
 
 #include <QAbstractItemModel>
@@ -302,20 +302,6 @@ const QVector<HostileCase> &hostileCases()
     return cases;
 }
 
-// Memory is measured where the system tells it and nothing else allocates
-// on the program's behalf: AddressSanitizer keeps freed memory back.
-bool memoryMeasurable()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return false;
-#endif
-#endif
-    return ProcessMemory::peakResidentMegabytes() >= 0;
-}
-
 } // namespace
 
 class tst_HostileWorkbooks : public QObject
@@ -439,16 +425,13 @@ private slots:
         const QString path = dir.filePath("hostile.xlsx");
         QVERIFY(hostile.write(path));
 
-        const bool measured = memoryMeasurable() && ProcessMemory::resetPeak();
-        const double before = ProcessMemory::residentMegabytes();
         QString error;
         int rows = 0;
-        {
+        const double growth = peakGrowthMb([&] {
             Dialog_Import dialog(path);
             error = dialog.loadError();
             rows = dialog.findChild<QTableView *>(QStringLiteral("tableView_import"))->model()->rowCount();
-        }
-        const double growth = ProcessMemory::peakResidentMegabytes() - before;
+        });
         if (*hostile.reason) {
             QVERIFY2(error.contains(QLatin1String(hostile.reason)), qPrintable(error));
             QCOMPARE(rows, 0);
@@ -457,7 +440,7 @@ private slots:
             // The first row gives the titles and is not a row of the table.
             QVERIFY(rows == XlsWriter::maxRows || rows == 65535 || rows == SheetContent::maxRows - 1);
         }
-        if (measured) {
+        if (growth >= 0) {
             qInfo("peak memory grew by %.0f MB", growth);
             QVERIFY2(growth <= 256, qPrintable(QStringLiteral("%1 MB").arg(growth)));
         }

@@ -5,6 +5,7 @@
 #include "mainwindow/animated_widget.h"
 #include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/recordingopener.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 #include "tests/support/testpdf.h"
@@ -462,6 +463,92 @@ private slots:
             QCOMPARE(desktop.opened, QList<QUrl>({QUrl::fromLocalFile(folder + QLatin1Char('/') + chosen)}));
         else
             QVERIFY(desktop.opened.isEmpty());
+    }
+
+    // A catalogue may come from someone else, and the desktop runs what it is
+    // given: only a regular file that is no program reaches it, and a name
+    // that climbs out of the datasheet folder is refused before anything
+    // reads it, by the built-in viewer too. Each name is opened with a click
+    // on the document button of the element's name cell.
+    void onlyPlainDocumentsReachTheDesktop_data()
+    {
+        QTest::addColumn<QString>("name"); // "%OUT%" stands for a folder beside the datasheet folder
+        QTest::addColumn<int>("internalViewer");
+        QTest::addColumn<QString>("warning"); // part of the warning's text; empty: the file opens
+        QTest::newRow("a plain PDF") << "sheet.pdf" << 0 << QString();
+        QTest::newRow("a name that leaves and comes back") << "sub/../sheet.pdf" << 0 << QString();
+        QTest::newRow("an absolute path, the file kept where it lies")
+            << "%OUT%/outside.pdf" << 0 << QString();
+        QTest::newRow("up out of the folder") << "../Outside/outside.pdf" << 0 << "leads out";
+        QTest::newRow("up out of the folder, built-in viewer")
+            << "../Outside/outside.pdf" << 1 << "leads out";
+        QTest::newRow("far up to a system file")
+            << "../../../../../../../../../../etc/passwd" << 0 << "leads out";
+        QTest::newRow("a desktop launcher") << "start.desktop" << 0 << "program";
+        QTest::newRow("a Windows program, suffix in capitals") << "setup.EXE" << 0 << "program";
+        QTest::newRow("a Windows script, a dot after its suffix") << "run.bat." << 0 << "program";
+        QTest::newRow("a missing file") << "gone.pdf" << 0 << "missing";
+        QTest::newRow("a folder named like a PDF") << "folder.pdf" << 0 << "not a file";
+#ifndef Q_OS_WIN
+        QTest::newRow("an executable file") << "tool.pdf" << 0 << "program";
+        QTest::newRow("a link to a launcher") << "link.pdf" << 0 << "program";
+#endif
+    }
+    void onlyPlainDocumentsReachTheDesktop()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, internalViewer);
+        QFETCH(QString, warning);
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        const QString folder = catalogue.folders().path(QStringLiteral("Sheets"));
+        const QString outside = catalogue.folders().path(QStringLiteral("Outside"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")) &&
+                QDir().mkpath(folder + QStringLiteral("/folder.pdf")));
+        QVERIFY(QDir().mkpath(outside));
+        for (const QString &pdf :
+             {folder + QStringLiteral("/sheet.pdf"), folder + QStringLiteral("/tool.pdf"),
+              outside + QStringLiteral("/outside.pdf")})
+            QVERIFY(writeTestPdf(pdf, {QSizeF(200, 300)}));
+        for (const char *launcher : {"start.desktop", "setup.EXE", "run.bat."}) {
+            QFile file(folder + QLatin1Char('/') + QLatin1String(launcher));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Desktop Entry]\nExec=sh -c 'echo owned'\n");
+        }
+        QFile tool(folder + QStringLiteral("/tool.pdf"));
+        QVERIFY(tool.setPermissions(tool.permissions() | QFile::ExeOwner | QFile::ExeUser));
+        QVERIFY(QFile::link(folder + QStringLiteral("/start.desktop"), folder + QStringLiteral("/link.pdf")));
+        name.replace(QLatin1String("%OUT%"), outside);
+        QVERIFY(catalogue.exec(QStringLiteral("UPDATE elements SET Datasheet = ?"), {name}));
+
+        MainWindow window; // reads the settings: set them afterwards
+        GlobalSettings::defaultFolderDatasheet = folder;
+        GlobalSettings::useInternalPdfViewer = internalViewer;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const MainWindowParts parts(window);
+        QVERIFY(parts.proxy->rowCount() > 0);
+        RecordingOpener desktop;
+        ScriptedPrompts prompts;
+        if (!warning.isEmpty())
+            prompts.expectMessage(QMessageBox::Warning, warning);
+
+        const QRect cell = parts.common->visualRect(parts.proxy->index(0, NameColumn));
+        QTest::mouseClick(parts.common->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(cell.left() + 8, cell.center().y()));
+
+        VERIFY_PROMPTS(prompts);
+        if (warning.isEmpty()) {
+            const QString path =
+                QDir::isRelativePath(name) ? QDir::cleanPath(folder + QLatin1Char('/') + name) : name;
+            QCOMPARE(desktop.opened, QList<QUrl>({QUrl::fromLocalFile(path)}));
+        } else {
+            QVERIFY(desktop.opened.isEmpty());
+            if (warning != QLatin1String("missing"))
+                QVERIFY2(prompts.messages().constFirst().text.contains(QDir::toNativeSeparators(name)),
+                         qPrintable(prompts.messages().constFirst().text));
+        }
+        QVERIFY(!window.findChild<DatasheetPreviewWindow *>()->isVisible());
     }
 
     void headerMenuOffersTheDefaultNameOnlyForARenamedColumn()

@@ -1,6 +1,7 @@
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
 #include "app/pendingfiles.h"
+#include "catalogue/catalogueroles.h"
 #include "mainwindow/treewidget_editable.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
@@ -63,19 +64,27 @@ public:
 
     DropTree() { setDragDropMode(QAbstractItemView::DragDrop); }
 
-    // Enters the viewport and drops there; the enter makes the viewport the
-    // drop's target, as a real drag does.
-    void drop(const QPoint &pos, Qt::DropAction action)
+    // Enters the viewport, moves and drops there; the enter makes the
+    // viewport the drop's target, as a real drag does. By default the drag
+    // carries what an item view's drag of the tree's own entries carries.
+    // Returns whether the tree took the drag on (or a drop would be refused
+    // before it happens).
+    bool drop(const QPoint &pos, Qt::DropAction action,
+              const QString &format = QStringLiteral("application/x-qabstractitemmodeldatalist"))
     {
         QMimeData data;
-        data.setData(QStringLiteral("application/x-qabstractitemmodeldatalist"), QByteArray());
+        data.setData(format, QByteArray("2\n3\n"));
         const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
         QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
         enter.setDropAction(action);
         QApplication::sendEvent(viewport(), &enter);
+        QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        move.setDropAction(action);
+        QApplication::sendEvent(viewport(), &move);
         QDropEvent event(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
         event.setDropAction(action);
         QApplication::sendEvent(viewport(), &event);
+        return enter.isAccepted() && move.isAccepted();
     }
 
 protected:
@@ -702,8 +711,11 @@ private slots:
         QWidget elementTable;
         elementTable.setProperty(TreeWidget_Editable::ElementTableProperty, true);
         tree.source = &elementTable;
-        tree.drop(onB, Qt::MoveAction);
-        tree.drop(empty, Qt::CopyAction);
+        // An element table's drag carries the element IDs alone; the tree
+        // takes it on, or the drop would never come.
+        const QString elements = QLatin1String(Catalogue::ElementIdsMimeType);
+        QVERIFY(tree.drop(onB, Qt::MoveAction, elements));
+        QVERIFY(tree.drop(empty, Qt::CopyAction, elements));
         QCOMPARE(dropped.count(), 2);
         QCOMPARE(dropped.at(0).at(0), QVariant(2));
         QCOMPARE(dropped.at(1).at(0), QVariant(0));

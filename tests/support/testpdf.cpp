@@ -106,6 +106,36 @@ bool writeProtectedPdf(const QString &source, const QString &target, const QByte
 
 namespace {
 
+// Rows of the same bytes, deflated one by one; null when zlib fails.
+QByteArray deflatedRows(const QByteArray &row, int rows)
+{
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
+        return QByteArray();
+    QByteArray compressed;
+    QByteArray buffer(1 << 16, '\0');
+    QByteArray input = row;
+    bool ok = true;
+    for (int y = 0; y < rows && ok; ++y) {
+        const bool last = y + 1 == rows;
+        stream.next_in = reinterpret_cast<Bytef *>(input.data());
+        stream.avail_in = uInt(input.size());
+        int result = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            stream.avail_out = uInt(buffer.size());
+            result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            if (result == Z_STREAM_ERROR) {
+                ok = false;
+                break;
+            }
+            compressed.append(buffer.constData(), buffer.size() - int(stream.avail_out));
+        } while (stream.avail_out == 0 || (last && result != Z_STREAM_END));
+    }
+    deflateEnd(&stream);
+    return ok ? compressed : QByteArray();
+}
+
 QByteArray pngChunk(const char *type, const QByteArray &data)
 {
     QByteArray chunk(4, '\0');
@@ -127,30 +157,8 @@ bool writeLargeTestPng(const QString &path, const QSize &size)
     // Each row: filter type 0, then one bit per pixel, all white.
     QByteArray row(1 + (size.width() + 7) / 8, char(0xff));
     row[0] = 0;
-    z_stream stream{};
-    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
-        return false;
-    QByteArray compressed;
-    QByteArray buffer(1 << 16, '\0');
-    bool ok = true;
-    for (int y = 0; y < size.height() && ok; ++y) {
-        const bool last = y + 1 == size.height();
-        stream.next_in = reinterpret_cast<Bytef *>(row.data());
-        stream.avail_in = uInt(row.size());
-        int result = Z_OK;
-        do {
-            stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
-            stream.avail_out = uInt(buffer.size());
-            result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-            if (result == Z_STREAM_ERROR) {
-                ok = false;
-                break;
-            }
-            compressed.append(buffer.constData(), buffer.size() - int(stream.avail_out));
-        } while (stream.avail_out == 0 || (last && result != Z_STREAM_END));
-    }
-    deflateEnd(&stream);
-    if (!ok)
+    const QByteArray compressed = deflatedRows(row, size.height());
+    if (compressed.isEmpty())
         return false;
 
     QByteArray header(13, '\0');
@@ -162,4 +170,29 @@ bool writeLargeTestPng(const QString &path, const QSize &size)
                            pngChunk("IDAT", compressed) + pngChunk("IEND", QByteArray());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.flush();
+}
+
+bool writeHugeImagePdf(const QString &path, const QSize &pixels, const QList<int> &greys)
+{
+    if (pixels.isEmpty() || greys.isEmpty())
+        return false;
+    QByteArray kids;
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", QByteArray(),
+                              rawPdfStream("q 595 0 0 842 0 0 cm /Im Do Q")};
+    for (int grey : greys) {
+        const QByteArray image = deflatedRows(QByteArray(pixels.width(), char(grey)), pixels.height());
+        if (image.isEmpty())
+            return false;
+        const int page = objects.size() + 1;
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 3 0 R"
+                   " /Resources << /XObject << /Im " +
+                       QByteArray::number(page + 1) + " 0 R >> >> >>";
+        objects << "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(pixels.width()) +
+                       " /Height " + QByteArray::number(pixels.height()) +
+                       " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+                       QByteArray::number(image.size()) + " >>\nstream\n" + image + "\nendstream";
+        kids += QByteArray::number(page) + " 0 R ";
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(greys.size()) + " >>";
+    return writeRawPdf(path, objects);
 }

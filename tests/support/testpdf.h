@@ -29,6 +29,11 @@ enum class PdfEncryption { Rc4_128, Aes256 };
 bool writeProtectedPdf(const QString &source, const QString &target, const QByteArray &userPassword,
                        const QByteArray &ownerPassword, PdfEncryption encryption = PdfEncryption::Rc4_128);
 
+// Writes an A4 PDF with one page per grey level given (0 black to 255
+// white), each covered by one grey image of the given size in pixels: a few
+// hundred kilobytes that MuPDF decodes for seconds whenever it draws a page.
+bool writeHugeImagePdf(const QString &path, const QSize &pixels, const QList<int> &greys);
+
 // Writes a white one-bit PNG of any size, row by row, so that even a picture
 // of gigabytes when decoded costs the test only its compressed bytes.
 bool writeLargeTestPng(const QString &path, const QSize &size);

@@ -40,7 +40,8 @@ private:
     QTemporaryDir m_dir;
     QString m_threePages; // tall pages, 200 x 600 points
     QString m_onePage;
-    QString m_image; // 123 x 45 pixels
+    QString m_image;     // 123 x 45 pixels
+    QString m_slowPages; // a black page, then a white one, each an image of 400 million pixels
 
     QString file(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
 
@@ -94,6 +95,8 @@ private slots:
         QImage strip(20000, 8, QImage::Format_RGB32);
         strip.fill(Qt::darkGreen);
         QVERIFY(strip.save(file("wide.jpg"), "JPEG"));
+        m_slowPages = file("scans.pdf");
+        QVERIFY(writeHugeImagePdf(m_slowPages, QSize(20000, 20000), {0, 255}));
     }
 
     void init() { GlobalSettings::clear(); }
@@ -477,14 +480,14 @@ private slots:
         Viewer viewer;
         QVERIFY(viewer.show());
         viewer.window.openFile(QFileInfo(m_threePages));
-        viewer.picture->repaint();
+        QVERIFY(viewer.waitUntilPainted());
         const int before = viewer.picture->renderCount();
         QVERIFY(before > 0);
         for (int step = 1; step <= 20; ++step)
             viewer.window.resize(600 + 5 * step, 500 + 5 * step);
         QCOMPARE(viewer.picture->renderCount(), before);
         QCOMPARE(viewer.pictureSize().height(), viewer.viewport().height());
-        viewer.picture->repaint();
+        QVERIFY(viewer.waitUntilPainted());
         // One page fits in a tile or two at this size.
         QVERIFY2(viewer.picture->renderCount() - before <= 2,
                  qPrintable(QString::number(viewer.picture->renderCount() - before)));
@@ -507,7 +510,7 @@ private slots:
         QScrollBar *vertical = viewer.scrollArea->verticalScrollBar();
         for (int value = 0; value <= vertical->maximum(); value += view.height() / 2) {
             vertical->setValue(value);
-            viewer.picture->repaint();
+            QVERIFY(viewer.waitUntilPainted());
             QVERIFY2(viewer.picture->cachedTiles() <= mostTiles,
                      qPrintable(QStringLiteral("%1 tiles kept").arg(viewer.picture->cachedTiles())));
         }
@@ -518,8 +521,45 @@ private slots:
         const double scale = viewer.pictureSize().height() / 600.0;
         viewer.scrollArea->horizontalScrollBar()->setValue(int(50 * scale));
         vertical->setValue(int(60 * scale));
+        QVERIFY(viewer.waitUntilPainted());
         const QImage shown = viewer.scrollArea->viewport()->grab().toImage();
         QCOMPARE(QColor(shown.pixel(10, 10)), QColor(Qt::black));
+    }
+
+    // A page that takes long to draw (here an image of 400 million pixels,
+    // the better part of a second) is drawn on a worker: the window turns
+    // pages and zooms meanwhile, and what a page turn or zoom made obsolete
+    // never reaches the screen.
+    void theWindowAnswersWhileAPageRenders()
+    {
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(m_slowPages));
+        QCOMPARE(viewer.state(), QStringLiteral("1/2 ->"));
+        // The paint starts the black page's render and ends before it does.
+        viewer.picture->repaint();
+        QVERIFY(viewer.picture->pendingRenders() > 0);
+        QCOMPARE(viewer.picture->renderCount(), 0);
+
+        // The user turns the page meanwhile, and zooms: each click is taken
+        // at once, while the render it makes obsolete is still running.
+        viewer.click("Next page");
+        QCOMPARE(viewer.state(), QStringLiteral("2/2 <-"));
+        viewer.picture->repaint();
+        QVERIFY(viewer.picture->pendingRenders() > 0);
+        const double zoom = viewer.window.zoomFactor();
+        viewer.click("Zoom in");
+        QVERIFY(viewer.window.zoomFactor() > zoom);
+        QCOMPARE(viewer.picture->renderCount(), 0);
+
+        // Only the white page at the last zoom is shown: the black page's
+        // render, for the same tile, was dropped.
+        QVERIFY(viewer.waitUntilPainted());
+        QVERIFY(viewer.picture->renderCount() > 0);
+        const QImage shown = viewer.scrollArea->viewport()->grab().toImage();
+        const QPoint centre = shown.rect().center();
+        QCOMPARE(QColor(shown.pixel(centre)), QColor(Qt::white));
+        QVERIFY(viewer.picture->text().isEmpty());
     }
 
     // With no saved geometry the first viewer is made for a page: most of the

@@ -4,6 +4,7 @@
 // crash, hang, or leave the previous document on screen, and never pop up a
 // box nobody expects.
 
+#include "tests/support/peakmemory.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 #include "tests/support/testpdf.h"
@@ -252,6 +253,35 @@ private slots:
         viewer.window.openFile(QFileInfo(m_good));
         QCOMPARE(viewer.state(), QStringLiteral("1/3 ->"));
         QVERIFY(viewer.picture->hasPage());
+    }
+
+    // Pages that each hold an image of 400 million pixels (3.5 MB on disk),
+    // zoomed to the most, paged and fitted while their renders run: the
+    // renders made obsolete are dropped, and at any zoom only the tiles on
+    // screen are drawn, so the whole costs little more than the screen.
+    void pagesOfHugeImagesRenderInBoundedMemory()
+    {
+        const QString path = file(QStringLiteral("scans.pdf"));
+        QVERIFY(writeHugeImagePdf(path, QSize(20000, 20000), {0, 128}));
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        bool painted = false;
+        const double growth = peakGrowthMb([&] {
+            viewer.window.openFile(QFileInfo(path));
+            viewer.picture->repaint();
+            while (viewer.window.zoomFactor() < DatasheetPreviewWindow::maximumZoom)
+                viewer.click("Zoom in");
+            viewer.picture->repaint();
+            viewer.click("Next page");
+            painted = viewer.waitUntilPainted();
+            viewer.click("Fit width");
+            viewer.click("Previous page");
+            painted = painted && viewer.waitUntilPainted();
+        });
+        QVERIFY(painted);
+        QVERIFY2(growth < 100, qPrintable(QStringLiteral("%1 MB").arg(growth)));
+        QCOMPARE(viewer.state(), QStringLiteral("1/2 ->"));
+        QVERIFY(viewer.picture->hasPage() && viewer.picture->text().isEmpty());
     }
 
     // Thousands of pages open like one: only the page on display is loaded,

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -191,6 +192,39 @@ private slots:
         }
         QCOMPARE(part.size(), expected.size());
         QCOMPARE(part, page->renderImage(2.0f, 2.0f, 0.0f).copy(expected));
+    }
+
+    // A part prepared on one thread renders on another, the same as it
+    // renders in place, even when its page and document have gone by then;
+    // one cancelled renders nothing. Run under the sanitizers, this shows
+    // the render holds what it needs and releases it once.
+    void aPreparedPartRendersOnAnotherThread()
+    {
+        const QRect area(90, 110, 100, 80);
+        std::unique_ptr<MuPDF::Document> document(MuPDF::loadDocument(m_pdf));
+        std::unique_ptr<MuPDF::Page> page(document->page(0));
+        const QImage inPlace = page->renderArea(2.0f, area);
+        QVERIFY(!inPlace.isNull());
+        std::unique_ptr<MuPDF::AreaRender> render(page->prepareArea(2.0f, area));
+        std::unique_ptr<MuPDF::AreaRender> cancelled(page->prepareArea(2.0f, area));
+        QVERIFY(render && cancelled);
+        QVERIFY(!page->prepareArea(2.0f, QRect(512, 0, 512, 512))); // outside the page
+        page.reset();
+        document.reset();
+
+        cancelled->cancel();
+        QImage rendered;
+        QImage nothing(1, 1, QImage::Format_RGB32);
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            rendered = render->run();
+            nothing = cancelled->run();
+            render.reset();
+            cancelled.reset();
+        }));
+        worker->start();
+        QVERIFY(worker->wait(30000));
+        QCOMPARE(rendered, inPlace);
+        QVERIFY(nothing.isNull());
     }
 
     // Run under the sanitizers, these show each MuPDF object released once.

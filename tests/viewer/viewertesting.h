@@ -40,6 +40,21 @@ struct Viewer
         return QTest::qWaitForWindowExposed(&window);
     }
     void trigger(const char *text) { actions.value(QLatin1String(text))->trigger(); }
+    // Clicks the action's tool button, as the user does.
+    void click(const char *text)
+    {
+        QTest::mouseClick(toolBar->widgetForAction(actions.value(QLatin1String(text))), Qt::LeftButton);
+    }
+    // Paints the page and waits until every tile it needs has been rendered
+    // (on the viewer's workers) and painted; false when that never happens.
+    bool waitUntilPainted()
+    {
+        picture->repaint();
+        for (int waited = 0; picture->pendingRenders() > 0 && waited < 30000; waited += 10)
+            QTest::qWait(10);
+        picture->repaint();
+        return picture->pendingRenders() == 0;
+    }
     bool enabled(const char *text) const { return actions.value(QLatin1String(text))->isEnabled(); }
     // What the tool bar says: page field, count label, previous and next enabled.
     QString state() const
@@ -62,7 +77,11 @@ struct Viewer
     }
     QSize viewport() const { return scrollArea->maximumViewportSize(); }
     // The picture as painted, whole: only for one that fits the view.
-    QImage shownPicture() const { return picture->grab().toImage(); }
+    QImage shownPicture()
+    {
+        waitUntilPainted();
+        return picture->grab().toImage();
+    }
     // Types into the page field as the user does: click, select all, type.
     void typePage(const QString &text)
     {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+
+#include <memory>
+
+namespace MuPDF {
+class AreaRender;
+} // namespace MuPDF
+
+// Runs the renders of a page's tiles on worker threads, so that a page slow
+// to draw (a scan of billions of pixels, say) never blocks the window.
+// Finished tiles come back on the owner's thread through tileRendered(). A
+// render made obsolete by another page, zoom or scroll position is cancelled:
+// a running one stops at its next drawing step, and its result never comes.
+class TileRenderer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TileRenderer(QObject *parent = nullptr);
+    // Cancels every render and does not wait for them: a worker finishing one
+    // finds nobody to hand it to.
+    ~TileRenderer() override;
+
+    // Starts rendering the tile (the render is taken over). A tile whose
+    // render is under way already keeps that one.
+    void request(quint64 tile, MuPDF::AreaRender *render);
+    bool isPending(quint64 tile) const { return m_pending.contains(tile); }
+    int pendingCount() const { return int(m_pending.size()); }
+    QList<quint64> pendingTiles() const { return m_pending.keys(); }
+
+    // Waits until the deadline for the tile's render, so that a page that
+    // draws quickly is painted at once rather than after a blank moment.
+    // True when the render ended: image then holds it (null when it failed),
+    // and tileRendered() will not come for it.
+    bool waitFor(quint64 tile, const QDeadlineTimer &deadline, QImage *image);
+
+    void cancel(quint64 tile);
+    void cancelAll();
+
+signals:
+    // The tile's render ended; a null image means it failed.
+    void tileRendered(quint64 tile, const QImage &image);
+
+private:
+    struct Job;
+    struct Sink;
+    // On a worker: runs the job and hands it to the owner, if still there.
+    static void runJob(const std::shared_ptr<Job> &job, const std::shared_ptr<Sink> &sink);
+    void finish(const std::shared_ptr<Job> &job);
+
+    QHash<quint64, std::shared_ptr<Job>> m_pending;
+    std::shared_ptr<Sink> m_sink;
+};
