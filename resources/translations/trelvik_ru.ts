@@ -465,18 +465,6 @@ Password:</source>
         <translation>Выбор файла</translation>
     </message>
     <message>
-        <source>Current item will be moved to category &apos;</source>
-        <translation>Текущий элемент будет перенесён в категорию «</translation>
-    </message>
-    <message>
-        <source>Parameters relocatable element that do not correspond to this category will be deleted.</source>
-        <translation>Параметры переносимого элемента, которых нет у этой категории, будут удалены.</translation>
-    </message>
-    <message>
-        <source>Save changes?</source>
-        <translation>Сохранить изменения?</translation>
-    </message>
-    <message>
         <source>Attention!</source>
         <translation>Внимание!</translation>
     </message>
@@ -495,6 +483,14 @@ Password:</source>
     <message>
         <source>The copy &apos;%1&apos; is incomplete.</source>
         <translation>Копия «%1» неполная.</translation>
+    </message>
+    <message>
+        <source>Current item will be moved to category &apos;%1&apos;
+Parameters relocatable element that do not correspond to this category will be deleted.
+Save changes?</source>
+        <translation>Текущий элемент будет перенесён в категорию «%1»
+Параметры переносимого элемента, которых нет у этой категории, будут удалены.
+Сохранить изменения?</translation>
     </message>
 </context>
 <context>
@@ -761,22 +757,6 @@ Password:</source>
         <translation>Ошибка копирования файла</translation>
     </message>
     <message>
-        <source>Warning!
-File: &apos;</source>
-        <translation>Внимание!
-Файл «</translation>
-    </message>
-    <message>
-        <source>&apos; exist in directory &apos;</source>
-        <translation>» уже есть в папке «</translation>
-    </message>
-    <message>
-        <source>
-Rename file?</source>
-        <translation>
-Переименовать файл?</translation>
-    </message>
-    <message>
         <source>Save file as</source>
         <translation>Сохранить файл как</translation>
     </message>
@@ -799,6 +779,14 @@ Rename file?</source>
     <message>
         <source>Cannot copy the file &apos;%1&apos; to &apos;%2&apos;.</source>
         <translation>Не удаётся скопировать файл «%1» в «%2».</translation>
+    </message>
+    <message>
+        <source>Warning!
+File: &apos;%1&apos; exist in directory &apos;%2&apos;
+Rename file?</source>
+        <translation>Внимание!
+Файл «%1» уже есть в папке «%2»
+Переименовать файл?</translation>
     </message>
 </context>
 <context>
@@ -1055,44 +1043,12 @@ Rename file?</source>
         <translation>Ничего не выделено!</translation>
     </message>
     <message>
-        <source>Selected items will be moved to category &apos;</source>
-        <translation>Выделенные элементы будут перенесены в категорию «</translation>
-    </message>
-    <message>
-        <source>Parameters relocatable elements that do not correspond to this category will be deleted.</source>
-        <translation>Параметры переносимых элементов, которых нет у этой категории, будут удалены.</translation>
-    </message>
-    <message>
-        <source>Continue?</source>
-        <translation>Продолжить?</translation>
-    </message>
-    <message>
         <source>Error!</source>
         <translation>Ошибка!</translation>
     </message>
     <message>
         <source>An element without a category can&apos;t be moved to another category.</source>
         <translation>Элемент без категории нельзя перенести в другую категорию.</translation>
-    </message>
-    <message>
-        <source>Selected items will be moved to section &apos;</source>
-        <translation>Выделенные элементы будут перенесены в раздел «</translation>
-    </message>
-    <message>
-        <source>Error deleting location: </source>
-        <translation>Ошибка удаления места хранения: </translation>
-    </message>
-    <message>
-        <source>Location contains elements!</source>
-        <translation>В месте хранения есть элементы!</translation>
-    </message>
-    <message>
-        <source>Error deleting category: </source>
-        <translation>Ошибка удаления категории: </translation>
-    </message>
-    <message>
-        <source>Category contains elements!</source>
-        <translation>В категории есть элементы!</translation>
     </message>
     <message>
         <source>Value is not found.</source>
@@ -1131,6 +1087,32 @@ Do you want to replace it?</source>
 %2</source>
         <translation>Не удаётся прочитать «%1»:
 %2</translation>
+    </message>
+    <message>
+        <source>Selected items will be moved to category &apos;%1&apos;
+Parameters relocatable elements that do not correspond to this category will be deleted.
+Continue?</source>
+        <translation>Выделенные элементы будут перенесены в категорию «%1»
+Параметры переносимых элементов, которых нет у этой категории, будут удалены.
+Продолжить?</translation>
+    </message>
+    <message>
+        <source>Selected items will be moved to section &apos;%1&apos;
+Continue?</source>
+        <translation>Выделенные элементы будут перенесены в раздел «%1»
+Продолжить?</translation>
+    </message>
+    <message>
+        <source>Error deleting location: %1
+Location contains elements!</source>
+        <translation>Ошибка удаления места хранения: %1
+В месте хранения есть элементы!</translation>
+    </message>
+    <message>
+        <source>Error deleting category: %1
+Category contains elements!</source>
+        <translation>Ошибка удаления категории: %1
+В категории есть элементы!</translation>
     </message>
 </context>
 <context>
@@ -1258,10 +1240,6 @@ Do you want to replace it?</source>
 <context>
     <name>TableView_Parameters</name>
     <message>
-        <source>Error deleting</source>
-        <translation>Ошибка удаления</translation>
-    </message>
-    <message>
         <source>Can&apos;t delete. Parameter used!</source>
         <translation>Удалить нельзя: параметр используется!</translation>
     </message>
@@ -1312,16 +1290,8 @@ Do you want to replace it?</source>
 %2</translation>
     </message>
     <message>
-        <source>Selected section will be moved to &apos;</source>
-        <translation>Выделенный раздел будет перенесён в «</translation>
-    </message>
-    <message>
         <source>Root section</source>
         <translation>Корневой раздел</translation>
-    </message>
-    <message>
-        <source>Continue?</source>
-        <translation>Продолжить?</translation>
     </message>
     <message>
         <source>Select image</source>
@@ -1330,6 +1300,12 @@ Do you want to replace it?</source>
     <message>
         <source>Images </source>
         <translation>Изображения </translation>
+    </message>
+    <message>
+        <source>Selected section will be moved to &apos;%1&apos;
+Continue?</source>
+        <translation>Выделенный раздел будет перенесён в «%1»
+Продолжить?</translation>
     </message>
 </context>
 <context>
