@@ -8,15 +8,17 @@
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
-
-#include <QSqlRelation>
+#include "viewer/mupdf.h"
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QPrinter>
 #include <QPaintEvent>
+#include <QPrinter>
 #include <QSignalSpy>
+#include <QSqlRelation>
 #include <QUrl>
+
+#include <memory>
 
 // Receives the addresses the view hands to the desktop.
 class UrlCatcher : public QObject
@@ -48,9 +50,15 @@ private:
     void build(Table &t)
     {
         t.model.setLocationTree(&locations);
-        t.model.setRelation(Catalogue::UnitTextColumn, QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
-        t.model.setRelation(Catalogue::PackageColumn, QSqlRelation(QStringLiteral("Packages"), QStringLiteral("ID"), QStringLiteral("Name")));
-        t.model.setRelation(Catalogue::ProviderColumn, QSqlRelation(QStringLiteral("Providers"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.setRelation(
+            Catalogue::UnitTextColumn,
+            QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.setRelation(
+            Catalogue::PackageColumn,
+            QSqlRelation(QStringLiteral("Packages"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.setRelation(
+            Catalogue::ProviderColumn,
+            QSqlRelation(QStringLiteral("Providers"), QStringLiteral("ID"), QStringLiteral("Name")));
         t.model.selectNone();
         t.model.setDefaultHeaders();
         t.proxy.setSourceModel(&t.model);
@@ -61,7 +69,8 @@ private:
         t.delegate = new Delegate_Master(&t.view);
         t.view.setItemDelegate(t.delegate);
         connect(t.header, &QHeaderView::sectionClicked, &t.view, &TableView_Master::onHeaderClicked);
-        QVERIFY(t.model.selectByCategories({c.catResistors, c.catSmdResistors, c.catThtResistors, c.catCapacitors}));
+        QVERIFY(t.model.selectByCategories(
+            {c.catResistors, c.catSmdResistors, c.catThtResistors, c.catCapacitors}));
         t.view.initHeaderList();
         t.view.resize(1000, 500);
         t.view.show();
@@ -70,7 +79,8 @@ private:
 
     void clickHeader(Table &t, int section, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        const QPoint point(t.header->sectionViewportPosition(section) + t.header->sectionSize(section) / 2, 8);
+        const QPoint point(t.header->sectionViewportPosition(section) + t.header->sectionSize(section) / 2,
+                           8);
         QTest::mouseClick(t.header->viewport(), Qt::LeftButton, modifiers, point);
     }
 
@@ -138,7 +148,8 @@ private slots:
         // Renamed through the first table, then sorted through the second.
         t.model.setHeaderData(Catalogue::MarkingColumn, Qt::Horizontal, QStringLiteral("Code"), Qt::EditRole);
         other.onHeaderClicked(Catalogue::NameColumn);
-        QCOMPARE(t.model.headerData(Catalogue::MarkingColumn, Qt::Horizontal).toString(), QStringLiteral("Code"));
+        QCOMPARE(t.model.headerData(Catalogue::MarkingColumn, Qt::Horizontal).toString(),
+                 QStringLiteral("Code"));
         t.model.resetColumnName(Catalogue::MarkingColumn);
     }
 
@@ -194,11 +205,16 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("https") << "https://shop.example/x" << "https://shop.example/x";
-        QTest::newRow("bare host") << "www.example.com" << "http://www.example.com";
-        QTest::newRow("local file") << "file:///etc/passwd" << "";
-        QTest::newRow("absolute path") << "/usr/bin/xterm" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("https") << "https://shop.example/x"
+                               << "https://shop.example/x";
+        QTest::newRow("bare host") << "www.example.com"
+                                   << "http://www.example.com";
+        QTest::newRow("local file") << "file:///etc/passwd"
+                                    << "";
+        QTest::newRow("absolute path") << "/usr/bin/xterm"
+                                       << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void providerLinksOpenOnlyWebAddresses()
     {
@@ -274,13 +290,16 @@ private slots:
         for (int row = 0; row < t.proxy.rowCount(); ++row)
             t.view.setRowHeight(row, 24);
         t.view.selectRow(0);
-        t.view.selectionModel()->select(t.proxy.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        t.view.selectionModel()->select(t.proxy.index(2, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
         t.view.setScale(100);
         t.view.setScale(percent);
         const QString pdf = c.folders().path(QStringLiteral("print.pdf"));
         {
-            QPrinter printer(QPrinter::HighResolution);
+            // As the main window prints: one printed pixel for each pixel of
+            // the view, so that the texts are drawn at the size of the cells.
+            QPrinter printer(QPrinter::ScreenResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             printer.setPageSize(QPageSize(QPageSize::A4));
@@ -291,6 +310,72 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray content = file.readAll();
         QCOMPARE(content.count("/Type /Page\n") + content.count("/Type /Page\r"), pages);
+    }
+
+    // A text that needs more lines than a row of the view shows is printed
+    // whole: its line grows, where it used to be cut to the row's 24 pixels.
+    void printedLinesHoldTheirWholeText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("wrap");
+        QTest::newRow("words") << "Ceramic capacitor 100 nF 50 V X7R" << int(Qt::TextWordWrap);
+        QTest::newRow("one long word") << "ATmega328P-AU-TQFP32-Microcontroller" << int(Qt::TextWrapAnywhere);
+    }
+    void printedLinesHoldTheirWholeText()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, wrap);
+        const int element = c.addElement({name, c.catCapacitors, c.locDrawer1, 1});
+        Table t;
+        build(t);
+        for (int section = 0; section < t.proxy.columnCount(); ++section)
+            t.header->setSectionHidden(section, section != Catalogue::NameColumn);
+        const int width = 80;
+        t.header->resizeSection(Catalogue::NameColumn, width);
+        t.view.selectElement(element);
+        QCOMPARE(t.view.selectionModel()->selectedRows().size(), 1);
+
+        const QString pdf = c.folders().path(QStringLiteral("lines.pdf"));
+        int resolution = 0;
+        QRect text;
+        {
+            // One printed pixel for each pixel of the view.
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            resolution = printer.resolution();
+            t.view.print(&printer);
+            // The room the text takes in the cell (2 pixels a side), measured on the page.
+            text =
+                QFontMetrics(t.view.font(), &printer).boundingRect(QRect(0, 0, width - 4, 10000), wrap, name);
+        }
+        std::unique_ptr<MuPDF::Document> document(MuPDF::loadDocument(pdf));
+        QVERIFY(document);
+        std::unique_ptr<MuPDF::Page> page(document->page(0));
+        QVERIFY(page);
+        const float scale = resolution / 72.0f;
+        const QImage image = page->renderImage(scale, scale);
+        QVERIFY(!image.isNull());
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qRed(pixel) < 200 || qGreen(pixel) < 200 || qBlue(pixel) < 200) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        QVERIFY(top >= 0);
+        const int printedLine = bottom - top - t.header->height();
+        QVERIFY2(text.height() > t.view.rowHeight(0), "the text needs more than one row");
+        QVERIFY2(
+            printedLine >= text.height() + 4 - 2,
+            qPrintable(
+                QStringLiteral("a line of %1 px for %2 px of text").arg(printedLine).arg(text.height())));
     }
 };
 
