@@ -4,6 +4,7 @@
 #include "catalogue/printpagination.h"
 #include "catalogue/tableview_master.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -44,6 +45,10 @@ int cellHeight(QPainter &painter, int width, const QString &text, int inset)
     if (text.isEmpty())
         return 0;
     const QRectF room(0, 0, qMax(1, width - 2 * inset), 1e6);
+    // Most texts fit on one line: no need to lay them out.
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) < room.width())
+        return int(std::ceil(metrics.height())) + 2 * inset;
     return int(std::ceil(painter.boundingRect(room, text, cellText(Qt::AlignLeft)).height())) + 2 * inset;
 }
 
