@@ -57,6 +57,8 @@ private:
     QList<FileKind> fileKinds() const;
 
     void initGlobalPage();
+    // Every page name and every folder reads whole.
+    void fitTexts();
     void showColor();
     // The folder dialog, starting at the record's value; empty when cancelled.
     QString selectFolder(const QString &setting, const QString &fallback);
