@@ -1,6 +1,6 @@
 #include "app/textroom.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
+
+#include <cmath>
 
 namespace TextRoom {
 
@@ -19,6 +21,17 @@ constexpr int widestColumn = 500;
 int columnLimit(const QHeaderView *header)
 {
     return qMin(widestColumn, header->maximumSectionSize());
+}
+
+// The width of the longest line in whole pixels, rounded up from its exact
+// width (by which Qt decides to shorten a text), and a pixel to spare.
+int textWidth(const QFont &font, const QString &text)
+{
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return int(std::ceil(widest)) + 1;
 }
 } // namespace
 
@@ -50,12 +63,7 @@ int titleWidth(const QHeaderView *header, int section)
         overhead += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
 
     const QVariant font = model->headerData(section, Qt::Horizontal, Qt::FontRole);
-    const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : header->font());
-    int widest = 0;
-    for (const QString &line : title.split(QLatin1Char('\n')))
-        widest = qMax(widest, metrics.horizontalAdvance(line));
-    // Two pixels for the rounding of the header's own measure.
-    return widest + overhead + 2;
+    return textWidth(font.canConvert<QFont>() ? font.value<QFont>() : header->font(), title) + overhead;
 }
 
 void widenToTitle(QHeaderView *header, int section)
@@ -93,8 +101,7 @@ int lineEditWidth(const QLineEdit *edit, const QString &text)
         edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
     const QMargins margins = edit->textMargins();
     // A line edit keeps 2 pixels a side between its frame and its text.
-    const int contents =
-        QFontMetrics(edit->font()).horizontalAdvance(text) + margins.left() + margins.right() + 4;
+    const int contents = textWidth(edit->font(), text) + margins.left() + margins.right() + 4;
     return edit->style()
         ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(contents, edit->sizeHint().height()), edit)
         .width();
@@ -113,7 +120,7 @@ void widenToText(QPushButton *button)
         option.features |= QStyleOptionButton::AutoDefaultButton;
     QStyle *style = button->style();
     const int frame = probe - style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-    const int width = QFontMetrics(button->font()).horizontalAdvance(button->text()) + frame +
+    const int width = textWidth(button->font(), button->text()) + frame +
                       style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
     button->setMaximumSize(button->maximumSize().expandedTo(QSize(width, button->sizeHint().height())));
     button->setMinimumWidth(qMin(width, button->maximumWidth()));

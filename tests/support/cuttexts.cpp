@@ -29,12 +29,19 @@ QString shown(QString text)
     return text;
 }
 
-// The width of the longest line of a text.
-int widthOf(const QFontMetrics &metrics, const QString &text)
+// The room the longest line of a text needs not to be shortened: Qt's views
+// and line edits elide a text by its exact (fractional) width, so the whole
+// pixels of horizontalAdvance() may fall a little short.
+int widthOf(const QFont &font, const QString &text)
 {
+    const QFontMetrics metrics(font);
     int widest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = qMax(widest, metrics.horizontalAdvance(line));
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        int width = metrics.horizontalAdvance(line);
+        while (metrics.elidedText(line, Qt::ElideRight, width) != line)
+            ++width;
+        widest = qMax(widest, width);
+    }
     return widest;
 }
 
@@ -115,11 +122,10 @@ void checkButton(Report &report, const QAbstractButton *button)
     const QString text = shown(button->text());
     if (text.isEmpty())
         return;
-    const QFontMetrics metrics(button->font());
     if (const auto *tool = qobject_cast<const QToolButton *>(button)) {
         if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
             return; // the text is only a tool tip
-        report.check(button, text, metrics.horizontalAdvance(text), button->width() - 4);
+        report.check(button, text, widthOf(button->font(), text), button->width() - 4);
         return;
     }
     QStyleOptionButton option;
@@ -135,7 +141,7 @@ void checkButton(Report &report, const QAbstractButton *button)
     int room = button->style()->subElementRect(contents, &option, button).width();
     if (!option.icon.isNull())
         room -= option.iconSize.width() + 4;
-    report.check(button, text, metrics.horizontalAdvance(text), room);
+    report.check(button, text, widthOf(button->font(), text), room);
 }
 
 void checkLabel(Report &report, const QLabel *label)
@@ -174,7 +180,7 @@ void checkLineEdit(Report &report, const QLineEdit *edit)
         qobject_cast<const QAbstractSpinBox *>(edit->parentWidget()))
         return;
     const QString text = edit->text().isEmpty() ? edit->placeholderText() : edit->displayText();
-    report.check(edit, text, QFontMetrics(edit->font()).horizontalAdvance(text), roomOf(edit));
+    report.check(edit, text, widthOf(edit->font(), text), roomOf(edit));
 }
 
 void checkComboBox(Report &report, const QComboBox *combo)
@@ -193,10 +199,9 @@ void checkComboBox(Report &report, const QComboBox *combo)
                    .width();
     }
     // Any entry may become the one shown.
-    const QFontMetrics metrics(combo->font());
     for (int i = 0; i < combo->count(); ++i) {
         const int icon = combo->itemIcon(i).isNull() ? 0 : combo->iconSize().width() + 4;
-        report.check(combo, combo->itemText(i), metrics.horizontalAdvance(combo->itemText(i)) + icon, room);
+        report.check(combo, combo->itemText(i), widthOf(combo->font(), combo->itemText(i)) + icon, room);
     }
 }
 
@@ -211,9 +216,8 @@ void checkSpinBox(Report &report, const QAbstractSpinBox *box)
         for (int value : {spin->minimum(), spin->maximum()})
             texts << spin->prefix() + spin->locale().toString(value) + spin->suffix();
     }
-    const QFontMetrics metrics(box->font());
     for (const QString &text : qAsConst(texts))
-        report.check(box, text, metrics.horizontalAdvance(text), roomOf(edit));
+        report.check(box, text, widthOf(box->font(), text), roomOf(edit));
 }
 
 void checkTabBar(Report &report, const QTabBar *bar)
@@ -255,8 +259,8 @@ void checkHeader(Report &report, const QHeaderView *header)
         if (sorted && arrowBeside)
             room -= style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
         const QVariant font = header->model()->headerData(section, Qt::Horizontal, Qt::FontRole);
-        const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : header->font());
-        report.check(header, title, widthOf(metrics, title), room);
+        report.check(header, title,
+                     widthOf(font.canConvert<QFont>() ? font.value<QFont>() : header->font(), title), room);
     }
 }
 
