@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,6 +37,13 @@ void drawCell(QPainter &painter, const QRect &rect, const QString &text, Qt::Ali
         painter.fillRect(rect, QBrush(Qt::lightGray));
     painter.drawRect(rect);
     painter.drawText(QRectF(rect.adjusted(inset, inset, -inset, -inset)), text, cellText(alignment));
+}
+
+// The width of a line of text in the painter's current font, in whole pixels
+// with one to spare.
+int textWidth(QPainter &painter, const QString &text)
+{
+    return int(std::ceil(QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text))) + 1;
 }
 
 // The height a cell of that width needs for its wrapped text, in the
@@ -77,8 +85,6 @@ void TableView_Master::print(QPrinter *printer)
     const int pageHeight = roundHalfAway(roundHalfAway(heightInches * logicalDpiY()) / m_scale);
     QHeaderView *top = horizontalHeader();
     QHeaderView *side = verticalHeader();
-    const int numberWidth = side->width();
-    const int roomForColumns = pageWidth - numberWidth;
 
     QVector<int> sections;
     QVector<int> widths;
@@ -91,6 +97,8 @@ void TableView_Master::print(QPrinter *printer)
     }
     // The band of titles is as high as the header, or as the longest title needs.
     painter.setFont(top->font());
+    const QString numberTitle = tr("N");
+    const int numberTitleWidth = textWidth(painter, numberTitle);
     int headerHeight = top->height();
     for (int c = 0; c < sections.size(); ++c)
         headerHeight =
@@ -116,6 +124,11 @@ void TableView_Master::print(QPrinter *printer)
     }
     if (rows.isEmpty() || sections.isEmpty())
         return;
+    // The numbers are as wide as the view's row numbers, or as the column's
+    // title and the last number need.
+    const int numberWidth =
+        std::max({side->width(), numberTitleWidth, textWidth(painter, QString::number(rows.size())) + 4});
+    const int roomForColumns = pageWidth - numberWidth;
 
     const QVector<PrintPagination::Span> columnGroups = PrintPagination::groups(widths, roomForColumns);
     const QVector<PrintPagination::Span> rowGroups = PrintPagination::groups(heights, roomForRows);
@@ -129,7 +142,7 @@ void TableView_Master::print(QPrinter *printer)
             firstPage = false;
 
             painter.setFont(top->font());
-            drawCell(painter, QRect(0, 0, numberWidth, headerHeight), tr("N"), Qt::AlignCenter, true, 0);
+            drawCell(painter, QRect(0, 0, numberWidth, headerHeight), numberTitle, Qt::AlignCenter, true, 0);
             int x = numberWidth;
             for (int c = columnGroup.first; c <= columnGroup.last; ++c) {
                 const QString title = model()->headerData(sections.at(c), Qt::Horizontal).toString();

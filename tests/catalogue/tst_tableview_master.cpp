@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QSqlRelation>
+#include <QTranslator>
 #include <QUrl>
 
 #include <memory>
@@ -28,6 +29,20 @@ public:
     QList<QUrl> opened;
 public slots:
     void open(const QUrl &url) { opened << url; }
+};
+
+// Gives the printed number column a long title.
+class WordyNumberTitle : public QTranslator
+{
+public:
+    static constexpr const char *title = "Number";
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return qstrcmp(context, "TableView_Master") == 0 && qstrcmp(source, "N") == 0
+                   ? QString::fromLatin1(title)
+                   : QString();
+    }
+    bool isEmpty() const override { return false; }
 };
 
 class TestTableViewMaster : public QObject
@@ -75,6 +90,21 @@ private:
         t.view.resize(1000, 500);
         t.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t.view));
+    }
+
+    // Prints the selected rows into a PDF and renders its first page with one
+    // pixel for each pixel of the printer.
+    QImage printFirstPage(Table &t, QPrinter &printer)
+    {
+        const QString pdf = c.folders().path(QStringLiteral("page.pdf"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        t.view.print(&printer);
+        std::unique_ptr<MuPDF::Document> document(MuPDF::loadDocument(pdf));
+        std::unique_ptr<MuPDF::Page> page(document ? document->page(0) : nullptr);
+        const float scale = printer.resolution() / 72.0f;
+        return page ? page->renderImage(scale, scale) : QImage();
     }
 
     void clickHeader(Table &t, int section, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -335,28 +365,13 @@ private slots:
         t.view.selectElement(element);
         QCOMPARE(t.view.selectionModel()->selectedRows().size(), 1);
 
-        const QString pdf = c.folders().path(QStringLiteral("lines.pdf"));
-        int resolution = 0;
-        QRect text;
-        {
-            // One printed pixel for each pixel of the view.
-            QPrinter printer(QPrinter::ScreenResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            printer.setPageSize(QPageSize(QPageSize::A4));
-            resolution = printer.resolution();
-            t.view.print(&printer);
-            // The room the text takes in the cell (2 pixels a side), measured on the page.
-            text =
-                QFontMetrics(t.view.font(), &printer).boundingRect(QRect(0, 0, width - 4, 10000), wrap, name);
-        }
-        std::unique_ptr<MuPDF::Document> document(MuPDF::loadDocument(pdf));
-        QVERIFY(document);
-        std::unique_ptr<MuPDF::Page> page(document->page(0));
-        QVERIFY(page);
-        const float scale = resolution / 72.0f;
-        const QImage image = page->renderImage(scale, scale);
+        // One printed pixel for each pixel of the view.
+        QPrinter printer(QPrinter::ScreenResolution);
+        const QImage image = printFirstPage(t, printer);
         QVERIFY(!image.isNull());
+        // The room the text takes in the cell (2 pixels a side), measured on the page.
+        const QRect text =
+            QFontMetrics(t.view.font(), &printer).boundingRect(QRect(0, 0, width - 4, 10000), wrap, name);
         int top = -1;
         int bottom = -1;
         for (int y = 0; y < image.height(); ++y) {
@@ -376,6 +391,41 @@ private slots:
             printedLine >= text.height() + 4 - 2,
             qPrintable(
                 QStringLiteral("a line of %1 px for %2 px of text").arg(printedLine).arg(text.height())));
+    }
+
+    // The number column holds its title, in a language whose word for it is
+    // wider than the view's row numbers.
+    void printedNumbersHoldTheirTitle()
+    {
+        WordyNumberTitle translator;
+        QCoreApplication::installTranslator(&translator);
+        Table t;
+        build(t);
+        t.view.selectRow(0);
+        QPrinter printer(QPrinter::ScreenResolution);
+        const QImage image = printFirstPage(t, printer);
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(!image.isNull());
+
+        // Along the band of titles, the first two borders enclose the number column.
+        int top = -1;
+        for (int y = 0; y < image.height() && top < 0; ++y) {
+            for (int x = 0; x < image.width() && top < 0; ++x)
+                top = qGray(image.pixel(x, y)) < 100 ? y : -1;
+        }
+        QVERIFY(top >= 0);
+        QList<int> borders;
+        for (int x = 0; x < image.width() && borders.size() < 2; ++x) {
+            if (qGray(image.pixel(x, top + 3)) < 100 && (borders.isEmpty() || x > borders.last() + 1))
+                borders << x;
+        }
+        QCOMPARE(borders.size(), 2);
+        const int title = QFontMetrics(t.header->font(), &printer).horizontalAdvance(WordyNumberTitle::title);
+        QVERIFY2(title > t.view.verticalHeader()->width(), "the title is wider than the row numbers");
+        QVERIFY2(
+            borders.at(1) - borders.at(0) >= title,
+            qPrintable(
+                QStringLiteral("%1 px for a title of %2 px").arg(borders.at(1) - borders.at(0)).arg(title)));
     }
 };
 
