@@ -98,7 +98,7 @@ void TableView_Master::print(QPrinter *printer)
     // The band of titles is as high as the header, or as the longest title needs.
     painter.setFont(top->font());
     const QString numberTitle = tr("N");
-    const int numberTitleWidth = textWidth(painter, numberTitle);
+    const int numberTitleWidth = textWidth(painter, numberTitle) + 4;
     int headerHeight = top->height();
     for (int c = 0; c < sections.size(); ++c)
         headerHeight =
@@ -125,7 +125,7 @@ void TableView_Master::print(QPrinter *printer)
     if (rows.isEmpty() || sections.isEmpty())
         return;
     // The numbers are as wide as the view's row numbers, or as the column's
-    // title and the last number need.
+    // title and the last number need (with 2 pixels a side, as in a cell).
     const int numberWidth =
         std::max({side->width(), numberTitleWidth, textWidth(painter, QString::number(rows.size())) + 4});
     const int roomForColumns = pageWidth - numberWidth;
