@@ -4,13 +4,17 @@
 #include "app/globalsettings.h"
 #include "app/prompt.h"
 #include "app/startup.h"
+#include "app/textroom.h"
 #include "ui_dialog_settings.h"
 
 #include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
 #include <QLocale>
 #include <QPixmap>
+#include <QScreen>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -65,9 +69,36 @@ Dialog_Settings::Dialog_Settings(QWidget *parent)
             kind.buttons[*kind.behavior]->setChecked(true);
     }
     initGlobalPage();
+    fitTexts();
 }
 
 Dialog_Settings::~Dialog_Settings() = default;
+
+void Dialog_Settings::fitTexts()
+{
+    // The page list keeps the form's limit of 180 pixels only while its
+    // entries fit in it.
+    QListWidget *pages = ui->listWidget;
+    const int entries =
+        static_cast<const QAbstractItemView *>(pages)->sizeHintForColumn(0) + 2 * pages->frameWidth();
+    pages->setMaximumWidth(qMax(pages->maximumWidth(), entries));
+    pages->setMinimumWidth(entries);
+
+    // A folder field is as wide as its path (a full path, typically), and
+    // grows with a longer one; never wider than the screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int widest = screen ? screen->availableGeometry().width() : 1024;
+    QList<QLineEdit *> folders{ui->lineEdit_backup};
+    for (const FileKind &kind : fileKinds())
+        folders << kind.lineEdit;
+    for (QLineEdit *folder : qAsConst(folders)) {
+        const auto fit = [folder, widest] {
+            folder->setMinimumWidth(qMin(TextRoom::lineEditWidth(folder, folder->text()), widest));
+        };
+        fit();
+        connect(folder, &QLineEdit::textChanged, folder, fit);
+    }
+}
 
 QList<Dialog_Settings::FileKind> Dialog_Settings::fileKinds() const
 {

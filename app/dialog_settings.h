@@ -81,6 +81,8 @@ private:
     bool isUsableFolder(const QString &folder, QLineEdit *lineEdit);
 
     void initGlobalPage();
+    // Every page name and every folder reads whole.
+    void fitTexts();
     void showColor();
     // The folder dialog, starting at the record's value; empty when cancelled.
     QString selectFolder(const QString &setting, const QString &fallback);

@@ -104,8 +104,10 @@ QString FilesAndFolders::askForNewName(const QString &file, const QString &folde
 {
     const QFileInfo info(file);
     const QString title = tr("Error copy file");
-    const QString question = tr("Warning!\nFile: '") + info.fileName() + tr("' exist in directory '") +
-                             folder + QLatin1Char('\'') + tr("\nRename file?");
+    // One text with its placeholders: a translation places the names and
+    // their quotation marks as its language needs.
+    const QString question =
+        tr("Warning!\nFile: '%1' exist in directory '%2'\nRename file?").arg(info.fileName(), folder);
     if (Prompt::question(this, title, question, QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
         return QString();
 

@@ -114,11 +114,10 @@ bool Dialog_EditElement::confirmCategoryMove(const QVariant &categoryId)
 {
     const QTreeWidgetItem *item = ui->treeWidget_category->itemById(categoryId);
     const QString name = item ? item->text(0) : QString();
-    const QString text = tr("Current item will be moved to category '") + name + QLatin1Char('\'') +
-                         QLatin1Char('\n') +
-                         tr("Parameters relocatable element that do not correspond to this category will be "
-                            "deleted.") +
-                         QLatin1Char('\n') + tr("Save changes?");
+    const QString text = tr("Current item will be moved to category '%1'\n"
+                            "Parameters relocatable element that do not correspond to this category will be "
+                            "deleted.\nSave changes?")
+                             .arg(name);
     return Prompt::warning(this, tr("Attention!"), text, QMessageBox::Yes | QMessageBox::Cancel) ==
            QMessageBox::Yes;
 }

@@ -1,6 +1,7 @@
 #include "catalogue/filteredit.h"
 
 #include "app/decimaltext.h"
+#include "app/textroom.h"
 #include "catalogue/clearbutton.h"
 
 #include <QPushButton>
@@ -8,6 +9,8 @@
 FilterEdit::FilterEdit(QWidget *parent) : QLineEdit(parent), m_clearButton(ClearButton::create(this))
 {
     setPlaceholderText(tr("Filter"));
+    // The text and the placeholder stop short of the clear button.
+    setTextMargins(0, 0, m_clearButton->width() + 1, 0);
     connect(m_clearButton, &QPushButton::clicked, this, &FilterEdit::clearButtonClicked);
     connect(this, &QLineEdit::textChanged, this, &FilterEdit::showValidity);
 }
@@ -24,6 +27,14 @@ void FilterEdit::showValidity()
     setToolTip(valid ? QString()
                      : tr("Not a number. Type digits with \".\" or \",\" as the decimal separator, "
                           "without blanks, for example 4.7 or 1e-3."));
+}
+
+QSize FilterEdit::minimumSizeHint() const
+{
+    // Narrow enough for a narrow column, wide enough to say what it is for.
+    QSize size = QLineEdit::minimumSizeHint();
+    size.setWidth(qMax(size.width(), TextRoom::lineEditWidth(this, placeholderText())));
+    return size;
 }
 
 void FilterEdit::clearButtonClicked()

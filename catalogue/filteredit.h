@@ -16,6 +16,8 @@ public:
 
     // The text is empty or a number.
     bool isValueValid() const { return m_valid; }
+    // Room for the placeholder beside the clear button.
+    QSize minimumSizeHint() const override;
 
 signals:
     // The clear button was pressed; the text is already empty.

@@ -1,5 +1,6 @@
 #include "catalogue/headerview_master.h"
 
+#include "app/textroom.h"
 #include "app/widgetstate.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/filteredit.h"
@@ -47,6 +48,16 @@ HeaderView_Master::HeaderView_Master(QWidget *parent) : QHeaderView(Qt::Horizont
         "subcontrol-position: top;}"));
     connect(this, &QHeaderView::sectionResized, this, &HeaderView_Master::adjustPositions);
     connect(this, &QHeaderView::sectionMoved, this, &HeaderView_Master::checkSectionState);
+    // A section shown again gets room for its title; new sections have new titles.
+    connect(this, &QHeaderView::sectionResized, this, [this](int section, int oldSize) {
+        if (oldSize == 0)
+            fitSection(section);
+    });
+    connect(this, &QHeaderView::sectionCountChanged, this, [this](int oldCount, int newCount) {
+        for (int section = qMin(oldCount, newCount); section < qMax(oldCount, newCount); ++section)
+            m_titles.remove(section);
+        fitChangedTitles();
+    });
     // The section is taken when the menu is asked for: the menu itself may be
     // moved away from the click near a screen edge.
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -92,7 +103,8 @@ QWidget *HeaderView_Master::createFilterEditor(int section)
     operators->setObjectName(QStringLiteral("comboOper"));
     operators->addItems({QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">"), QStringLiteral(">="),
                          QStringLiteral("<"), QStringLiteral("<=")});
-    operators->setFixedWidth(40);
+    // As narrow as the form wants it, wide enough for "<>", ">=" and "<=".
+    operators->setFixedWidth(qMax(40, operators->sizeHint().width()));
     operators->setCursor(Qt::ArrowCursor);
     operators->setProperty("column", section);
 
@@ -139,8 +151,54 @@ void HeaderView_Master::setFilterWidgets(const QList<QWidget *> &widgets)
 {
     qDeleteAll(m_filters);
     m_filters = widgets;
+    for (int i = 0; i < m_filters.size(); ++i)
+        fitSection(filterSection(i));
     updateGeometries();
     adjustPositions();
+}
+
+void HeaderView_Master::setModel(QAbstractItemModel *model)
+{
+    for (const QMetaObject::Connection &connection : qAsConst(m_modelConnections))
+        disconnect(connection);
+    m_modelConnections.clear();
+    m_titles.clear();
+    QHeaderView::setModel(model);
+    if (model) {
+        // After the header's own handling: the sections are in place.
+        m_modelConnections << connect(model, &QAbstractItemModel::headerDataChanged, this,
+                                      &HeaderView_Master::fitChangedTitles)
+                           << connect(model, &QAbstractItemModel::modelReset, this,
+                                      &HeaderView_Master::fitChangedTitles);
+    }
+    fitChangedTitles();
+}
+
+void HeaderView_Master::fitChangedTitles()
+{
+    if (!model())
+        return;
+    for (int section = 0; section < count(); ++section) {
+        const QString title = model()->headerData(section, orientation()).toString();
+        const auto known = m_titles.constFind(section);
+        if (known != m_titles.constEnd() && *known == title)
+            continue;
+        m_titles.insert(section, title);
+        fitSection(section);
+    }
+}
+
+void HeaderView_Master::fitSection(int section)
+{
+    if (section < 0 || section >= count() || isSectionHidden(section))
+        return;
+    TextRoom::widenToTitle(this, section);
+    // A filter editor lies under its section, one pixel narrower.
+    for (int i = 0; i < m_filters.size(); ++i) {
+        const int editor = m_filters.at(i)->minimumSizeHint().width() + 1;
+        if (filterSection(i) == section && sectionSize(section) < editor)
+            resizeSection(section, editor);
+    }
 }
 
 int HeaderView_Master::filterSection(int index) const

@@ -2,6 +2,7 @@
 
 #include "catalogue/filter_data.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QList>
 
@@ -43,6 +44,7 @@ public:
     int menuSection() const { return m_menuSection; }
 
     QSize sizeHint() const override;
+    void setModel(QAbstractItemModel *model) override;
 
 signals:
     void filterChanged(int column, const FILTER_DATA &filter);
@@ -74,10 +76,17 @@ protected:
 private:
     QWidget *createFilterEditor(int section);
     int filterStripHeight() const;
+    // Widens the shown sections whose titles changed since they were last
+    // seen, so that none cuts its title (or its filter editor); the width of
+    // a section whose title stays is the user's.
+    void fitChangedTitles();
+    void fitSection(int section);
 
     QList<QWidget *> m_filters;
     QList<int> m_hidden;
     QList<int> m_excluded;
+    QHash<int, QString> m_titles;
+    QList<QMetaObject::Connection> m_modelConnections;
     int m_pressedSection = -1;
     int m_menuSection = -1;
 };

@@ -207,11 +207,15 @@ void TableView_Master::updateSortMarks()
         marked[key.first] =
             SortMarks::mark(marked.at(key.first), key.second == Qt::AscendingOrder, keys.size());
     }
+    const int marks = qMin(int(marked.size()), columns);
     {
         const QSignalBlocker blocker(m_master);
-        for (int section = 0; section < marked.size() && section < columns; ++section)
+        for (int section = 0; section < marks; ++section)
             m_master->setHeaderData(section, Qt::Horizontal, marked.at(section), Qt::EditRole);
     }
+    // One notice for all the titles: the headers make room for the marks.
+    if (marks > 0)
+        emit m_master->headerDataChanged(Qt::Horizontal, 0, marks - 1);
     m_proxy->setSortKeys(keys);
     horizontalHeader()->viewport()->update();
 }

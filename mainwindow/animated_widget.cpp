@@ -20,14 +20,22 @@ QPropertyAnimation *Animated_Widget::makeAnimation(int fromWidth, int toWidth, c
     return animation;
 }
 
+int Animated_Widget::openedWidth() const
+{
+    // Wider than the usual width only when the panel's texts need it.
+    return qMax(int(openWidth), minimumSizeHint().width());
+}
+
 void Animated_Widget::startOpening()
 {
     m_opening->stop();
+    m_opening->setEndValue(QSize(openedWidth(), m_opening->endValue().toSize().height()));
     m_opening->start();
 }
 
 void Animated_Widget::startClosing()
 {
     m_closing->stop();
+    m_closing->setStartValue(QSize(openedWidth(), m_closing->startValue().toSize().height()));
     m_closing->start();
 }

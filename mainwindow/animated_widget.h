@@ -5,9 +5,9 @@
 
 class QPropertyAnimation;
 
-// The search panel beside the element tables: it slides open to 400 pixels and
-// closes back to nothing by animating its maximum width. Only the width moves;
-// the height stays unlimited.
+// The search panel beside the element tables: it slides open to 400 pixels (or
+// to what its texts need, when that is more) and closes back to nothing by
+// animating its maximum width. Only the width moves; the height stays unlimited.
 class Animated_Widget : public QWidget
 {
     Q_OBJECT
@@ -27,6 +27,8 @@ public:
 
     QPropertyAnimation *openingAnimation() const { return m_opening; }
     QPropertyAnimation *closingAnimation() const { return m_closing; }
+    // The width of the open panel.
+    int openedWidth() const;
 
 private:
     QPropertyAnimation *makeAnimation(int fromWidth, int toWidth, const QEasingCurve &curve);

@@ -2,6 +2,7 @@
 
 #include "app/desktopopener.h"
 #include "app/prompt.h"
+#include "app/textroom.h"
 #include "ui_dialog_about.h"
 
 #include <QApplication>
@@ -41,6 +42,10 @@ Dialog_About::Dialog_About(QWidget *parent) : QDialog(parent), ui(std::make_uniq
     ui->label_rub->setText(linkText(purseRub));
     ui->label_uah->setText(linkText(purseUah));
     ui->label_usd->setText(linkText(purseUsd));
+    // The form's sizes hold where the texts fit them; a translation or a
+    // larger font gets the room its texts need.
+    TextRoom::widenToText(ui->pushButton);
+    TextRoom::growToLayout(this);
 }
 
 Dialog_About::~Dialog_About() = default;

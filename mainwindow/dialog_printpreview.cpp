@@ -1,6 +1,7 @@
 #include "mainwindow/dialog_printpreview.h"
 
 #include "app/decimaltext.h"
+#include "app/textroom.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,9 @@ Dialog_PrintPreview::Dialog_PrintPreview(QPrinter *printer, double scale, QWidge
     , m_scaleField(new QLineEdit(this))
     , m_scalePercent(qRound(scale * 100))
 {
-    m_scaleField->setMaximumWidth(40);
+    // 40 pixels, or what the widest scale it takes needs.
+    m_scaleField->setMaximumWidth(
+        qMax(40, TextRoom::lineEditWidth(m_scaleField, QString::number(maximumScale))));
     m_scaleField->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_scaleField->setText(QString::number(m_scalePercent));
     auto *label = new QLabel(tr("Scale,%: "), this);

@@ -5,6 +5,7 @@
 #include "app/errorhandler.h"
 #include "app/globalsettings.h"
 #include "app/sqlquerymodel_base.h"
+#include "app/textroom.h"
 #include "app/widgetstate.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/delegate_master.h"
@@ -19,6 +20,7 @@
 #include "ui_mainwindow.h"
 #include "viewer/datasheetpreviewwindow.h"
 
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -213,12 +215,15 @@ void MainWindow::initElementsTables()
             &TableView_Master::updateHeaderParamsList);
     connect(masterModel, &MasterModel::columnNameChanged, common, &TableView_Master::initHeaderList);
 
-    // On a first start the name and the description get room for their text;
-    // afterwards the widths are the user's, as saved.
+    // On a first start the name and the description get room for their text
+    // in both tables (every other column has the width of its title, see
+    // HeaderView_Master); afterwards the widths are the user's, as saved.
     if (GlobalSettings::elementsTableState.isEmpty()) {
         masterHeader->resizeSection(NameColumn, 220);
         masterHeader->resizeSection(DescriptionColumn, 220);
     }
+    if (GlobalSettings::elementsParametersTableState.isEmpty())
+        paramsHeader->resizeSection(NameColumn, 220);
     masterHeader->restoreHeaderState(GlobalSettings::elementsTableState);
     paramsHeader->restoreHeaderState(GlobalSettings::elementsParametersTableState);
     WidgetState::restoreHeader(ui->tableView_search->horizontalHeader(), GlobalSettings::searchTableState);
@@ -319,6 +324,10 @@ void MainWindow::setupLayout()
     ui->animatedWidget->setMaximumWidth(0);
     ui->horizontalLayout->setStretchFactor(ui->animatedWidget, 1);
     ui->horizontalLayout->setStretchFactor(ui->tabWidget, 1);
+    // Every search mode reads whole in the open panel. (The form measured
+    // the combo before its entries had their texts.)
+    ui->comboBox_searchType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ui->comboBox_searchType->setMinimumWidth(ui->comboBox_searchType->sizeHint().width());
 }
 
 void MainWindow::setupSearchTable()
@@ -330,6 +339,8 @@ void MainWindow::setupSearchTable()
     searchModel->setHeaderData(ElementSearch::MarkingColumn, Qt::Horizontal, tr("Marking"), Qt::EditRole);
     searchModel->setHeaderData(ElementSearch::DescriptionColumn, Qt::Horizontal, tr("Description"),
                                Qt::EditRole);
+    if (GlobalSettings::searchTableState.isEmpty())
+        TextRoom::widenToTitles(header);
     ui->tableView_elementsCommon->setFocus();
 }
 

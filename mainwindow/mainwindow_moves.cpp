@@ -88,8 +88,7 @@ struct MainWindow::TreeDeletion
     QString function;
     QString table;
     QString elementColumn;
-    QString refusal; // followed by the entry's name
-    QString reason;
+    QString refusal; // %1 is the entry's name
 };
 
 QString MainWindow::subtreeIdClause(const TreeWidget_Editable *tree) const
@@ -155,11 +154,10 @@ void MainWindow::changeCategory(const QVariant &categoryId)
         return;
 
     if (Prompt::warning(this, tr("Attention!"),
-                        tr("Selected items will be moved to category '") + targetEntry->text(0) +
-                            QStringLiteral("'\n") +
-                            tr("Parameters relocatable elements that do not correspond to this category will "
-                               "be deleted.") +
-                            QLatin1Char('\n') + tr("Continue?"),
+                        tr("Selected items will be moved to category '%1'\n"
+                           "Parameters relocatable elements that do not correspond to this category will "
+                           "be deleted.\nContinue?")
+                            .arg(targetEntry->text(0)),
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
 
@@ -256,10 +254,10 @@ void MainWindow::changeLocation(const QVariant &locationId)
     const QList<SelectedElement> elements = selectedElements(ui->tableView_elementsCommon);
     if (!targetEntry || elements.isEmpty())
         return;
-    if (Prompt::warning(this, tr("Attention!"),
-                        tr("Selected items will be moved to section '") + targetEntry->text(0) +
-                            QStringLiteral("'\n") + tr("Continue?"),
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (Prompt::warning(
+            this, tr("Attention!"),
+            tr("Selected items will be moved to section '%1'\nContinue?").arg(targetEntry->text(0)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     const int locationEntry = currentEntryId(ui->treeWidget_location);
     const int categoryEntry = currentEntryId(ui->treeWidget_category);
@@ -341,9 +339,7 @@ bool MainWindow::deleteTreeEntry(TreeWidget_Editable *tree, const TreeDeletion &
     }
     if (query.next()) {
         // The message names the chosen entry even when the elements lie below it.
-        Prompt::warning(this, tr("Error!"),
-                        deletion.refusal + tree->currentItem()->text(0) + QLatin1Char('\n') +
-                            deletion.reason);
+        Prompt::warning(this, tr("Error!"), deletion.refusal.arg(tree->currentItem()->text(0)));
         return false;
     }
     if (!query.exec(QStringLiteral("DELETE FROM [%1] WHERE [ID] ").arg(deletion.table) + clause)) {
@@ -361,8 +357,8 @@ void MainWindow::deleteLocation()
 {
     deleteTreeEntry(ui->treeWidget_location,
                     {QStringLiteral("MainWindow::deleteLocation()"), QStringLiteral("Location"),
-                     QStringLiteral("Location_ID"), tr("Error deleting location: "),
-                     tr("Location contains elements!")});
+                     QStringLiteral("Location_ID"),
+                     tr("Error deleting location: %1\nLocation contains elements!")});
 }
 
 void MainWindow::deleteCategory()
@@ -371,8 +367,8 @@ void MainWindow::deleteCategory()
     // providers go with them through the schema's cascades.
     if (!deleteTreeEntry(ui->treeWidget_category,
                          {QStringLiteral("MainWindow::deleteCategory()"), QStringLiteral("Category"),
-                          QStringLiteral("Category_ID"), tr("Error deleting category: "),
-                          tr("Category contains elements!")}))
+                          QStringLiteral("Category_ID"),
+                          tr("Error deleting category: %1\nCategory contains elements!")}))
         return;
     if (ui->treeWidget_category->topLevelItemCount() > 0)
         on_treeWidget_category_currentItemChanged(ui->treeWidget_category->currentItem(), nullptr);

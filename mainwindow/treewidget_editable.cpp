@@ -384,8 +384,8 @@ void TreeWidget_Editable::moveEntry(QDropEvent *event)
     Prompt::Message question;
     question.icon = QMessageBox::Warning;
     question.title = tr("Attention!");
-    question.text = tr("Selected section will be moved to '") +
-                    (parent ? parent->text(0) : tr("Root section")) + QStringLiteral("'\n") + tr("Continue?");
+    question.text = tr("Selected section will be moved to '%1'\nContinue?")
+                        .arg(parent ? parent->text(0) : tr("Root section"));
     question.buttons = QMessageBox::Yes | QMessageBox::No;
     question.escapeButton = QMessageBox::No;
     if (Prompt::message(this, question) != QMessageBox::Yes) {

@@ -23,6 +23,8 @@ void Delegate_Units::setEditorData(QWidget *editor, const QModelIndex &index) co
     unitEditor->setName(index.siblingAtColumn(NameColumn).data(Qt::EditRole).toString());
     unitEditor->setBase(index.siblingAtColumn(ParentColumn).data(Qt::EditRole),
                         index.siblingAtColumn(FactorColumn).data(Qt::EditRole).toInt());
+    // A long name needs a wider editor than the one placed before it was set.
+    widenToFields(editor);
 }
 
 void Delegate_Units::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
@@ -41,4 +43,17 @@ void Delegate_Units::setModelData(QWidget *editor, QAbstractItemModel *model, co
         model->setData(index.siblingAtColumn(NameColumn), name, Qt::EditRole);
     model->setData(index.siblingAtColumn(FactorColumn), factor, Qt::EditRole);
     model->setData(index.siblingAtColumn(ParentColumn), parentUnitId, Qt::EditRole);
+}
+
+void Delegate_Units::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    widenToFields(editor);
+}
+
+void Delegate_Units::widenToFields(QWidget *editor)
+{
+    if (qobject_cast<UnitEditor *>(editor) && editor->width() < editor->minimumSizeHint().width())
+        editor->resize(editor->minimumSizeHint().width(), editor->height());
 }

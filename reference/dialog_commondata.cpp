@@ -7,6 +7,7 @@
 #include "app/globalsettings.h"
 #include "app/prompt.h"
 #include "app/sqltransaction.h"
+#include "app/textroom.h"
 #include "app/widgetstate.h"
 #include "catalogue/mysortfilterproxymodel.h"
 #include "reference/copiedfiles.h"
@@ -19,6 +20,7 @@
 #include <QItemSelectionModel>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabBar>
 
 namespace {
 
@@ -73,6 +75,11 @@ Dialog_CommonData::Dialog_CommonData(QWidget *parent)
                                 ui->pushButton_checked, ui->pushButton_unchecked, ui->pushButton_change})
         button->setStyleSheet(buttonStyle);
     ui->splitter->setStretchFactor(1, 1);
+    // The tabs always read whole: the left pane stops where they would
+    // have to scroll, and never squeezes the tables away.
+    ui->tabWidget_common->tabBar()->setUsesScrollButtons(false);
+    ui->tabWidget_common->tabBar()->setElideMode(Qt::ElideNone);
+    ui->splitter->setCollapsible(1, false);
     ui->tableView_packages->setFocus();
 
     if (GlobalSettings::commonDataLink)
@@ -80,6 +87,17 @@ Dialog_CommonData::Dialog_CommonData(QWidget *parent)
     else
         ui->pushButton_change->setToolTip(tr("List to category"));
     on_tabWidget_common_currentChanged(ui->tabWidget_common->currentIndex());
+    fitNameColumns();
+}
+
+void Dialog_CommonData::fitNameColumns()
+{
+    for (QTableView *view :
+         {static_cast<QTableView *>(ui->tableView_packages),
+          static_cast<QTableView *>(ui->tableView_providers),
+          static_cast<QTableView *>(ui->tableView_parameters), static_cast<QTableView *>(ui->tableView_units),
+          static_cast<QTableView *>(ui->tableView_params_left)})
+        TextRoom::widenToContents(view, 1);
 }
 
 Dialog_CommonData::~Dialog_CommonData()
@@ -479,6 +497,8 @@ void Dialog_CommonData::on_pushButton_change_toggled(bool categoryDriven)
         currentTable()->setFocus();
     refreshMarks();
     updateCheckability();
+    // The check boxes moved to other lists, beside their names.
+    fitNameColumns();
     for (QTableView *view : findChildren<QTableView *>())
         view->viewport()->update();
 }

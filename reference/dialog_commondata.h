@@ -91,6 +91,8 @@ private:
     void createMenus();
     void loadCategoryTree();
     void createConnections();
+    // Every name column as wide as its title and its names need.
+    void fitNameColumns();
     // Reads every table again, after a failed save has undone the changes.
     void reloadAll();
     // Ends the edits in progress, writing them or not.

@@ -1,6 +1,7 @@
 #include "reference/uniteditor.h"
 
 #include "app/errorhandler.h"
+#include "app/textroom.h"
 #include "reference/unitsmodel.h"
 
 #include <QAbstractItemView>
@@ -30,7 +31,6 @@ UnitEditor::UnitEditor(const QVariant &unitId, QWidget *parent)
     m_base->setEditable(true);
     // Typed text only picks one of the listed units; it never adds an entry.
     m_base->setInsertPolicy(QComboBox::NoInsert);
-    m_base->setFixedSize(50, m_base->sizeHint().height());
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,6 +41,13 @@ UnitEditor::UnitEditor(const QVariant &unitId, QWidget *parent)
     setFocusProxy(m_name);
 
     loadUnits();
+    // Every field shows its whole text: the factor over its whole range, a
+    // base by the widest name offered (the combo is never narrower than the
+    // form's 50 pixels), the name with room for six wide letters or, when it
+    // is longer, for all of it (see setName).
+    m_name->setMinimumWidth(TextRoom::lineEditWidth(m_name, QString(6, QLatin1Char('m'))));
+    m_factor->setMinimumWidth(m_factor->sizeHint().width());
+    m_base->setFixedSize(qMax(50, m_base->sizeHint().width()), m_base->sizeHint().height());
     m_completer->setModel(m_units);
     m_completer->setCompletionColumn(UnitsModel::NameColumn);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -102,6 +109,7 @@ bool UnitEditor::readHasDerivedUnits()
 void UnitEditor::setName(const QString &name)
 {
     m_name->setText(name);
+    m_name->setMinimumWidth(qMax(m_name->minimumWidth(), TextRoom::lineEditWidth(m_name, name)));
 }
 
 QString UnitEditor::name() const

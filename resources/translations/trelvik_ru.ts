@@ -585,18 +585,6 @@ Give the backup a name to make one now.</source>
         <translation>Выбор файла</translation>
     </message>
     <message>
-        <source>Current item will be moved to category &apos;</source>
-        <translation>Текущий элемент будет перенесён в категорию «</translation>
-    </message>
-    <message>
-        <source>Parameters relocatable element that do not correspond to this category will be deleted.</source>
-        <translation>Параметры переносимого элемента, которых нет у этой категории, будут удалены.</translation>
-    </message>
-    <message>
-        <source>Save changes?</source>
-        <translation>Сохранить изменения?</translation>
-    </message>
-    <message>
         <source>Attention!</source>
         <translation>Внимание!</translation>
     </message>
@@ -611,6 +599,14 @@ Give the backup a name to make one now.</source>
     <message>
         <source>The file &apos;%1&apos; exists already and is not replaced. Choose the file again.</source>
         <translation>Файл «%1» уже существует и не будет заменён. Выберите файл снова.</translation>
+    </message>
+    <message>
+        <source>Current item will be moved to category &apos;%1&apos;
+Parameters relocatable element that do not correspond to this category will be deleted.
+Save changes?</source>
+        <translation>Текущий элемент будет перенесён в категорию «%1»
+Параметры переносимого элемента, которых нет у этой категории, будут удалены.
+Сохранить изменения?</translation>
     </message>
 </context>
 <context>
@@ -913,22 +909,6 @@ Give the backup a name to make one now.</source>
         <translation>Ошибка копирования файла</translation>
     </message>
     <message>
-        <source>Warning!
-File: &apos;</source>
-        <translation>Внимание!
-Файл «</translation>
-    </message>
-    <message>
-        <source>&apos; exist in directory &apos;</source>
-        <translation>» уже есть в папке «</translation>
-    </message>
-    <message>
-        <source>
-Rename file?</source>
-        <translation>
-Переименовать файл?</translation>
-    </message>
-    <message>
         <source>Save file as</source>
         <translation>Сохранить файл как</translation>
     </message>
@@ -947,6 +927,14 @@ Rename file?</source>
     <message>
         <source>Cannot copy the file &apos;%1&apos; to &apos;%2&apos;.</source>
         <translation>Не удаётся скопировать файл «%1» в «%2».</translation>
+    </message>
+    <message>
+        <source>Warning!
+File: &apos;%1&apos; exist in directory &apos;%2&apos;
+Rename file?</source>
+        <translation>Внимание!
+Файл «%1» уже есть в папке «%2»
+Переименовать файл?</translation>
     </message>
 </context>
 <context>
@@ -1218,44 +1206,12 @@ Rename file?</source>
         <translation>Ничего не выделено!</translation>
     </message>
     <message>
-        <source>Selected items will be moved to category &apos;</source>
-        <translation>Выделенные элементы будут перенесены в категорию «</translation>
-    </message>
-    <message>
-        <source>Parameters relocatable elements that do not correspond to this category will be deleted.</source>
-        <translation>Параметры переносимых элементов, которых нет у этой категории, будут удалены.</translation>
-    </message>
-    <message>
-        <source>Continue?</source>
-        <translation>Продолжить?</translation>
-    </message>
-    <message>
         <source>Error!</source>
         <translation>Ошибка!</translation>
     </message>
     <message>
         <source>An element without a category can&apos;t be moved to another category.</source>
         <translation>Элемент без категории нельзя перенести в другую категорию.</translation>
-    </message>
-    <message>
-        <source>Selected items will be moved to section &apos;</source>
-        <translation>Выделенные элементы будут перенесены в раздел «</translation>
-    </message>
-    <message>
-        <source>Error deleting location: </source>
-        <translation>Ошибка удаления места хранения: </translation>
-    </message>
-    <message>
-        <source>Location contains elements!</source>
-        <translation>В месте хранения есть элементы!</translation>
-    </message>
-    <message>
-        <source>Error deleting category: </source>
-        <translation>Ошибка удаления категории: </translation>
-    </message>
-    <message>
-        <source>Category contains elements!</source>
-        <translation>В категории есть элементы!</translation>
     </message>
     <message>
         <source>Value is not found.</source>
@@ -1302,6 +1258,32 @@ Do you want to replace it?</source>
 %1</source>
         <translation>Документация не открыта: её имя ведёт за пределы папки документации.
 %1</translation>
+    </message>
+    <message>
+        <source>Selected items will be moved to category &apos;%1&apos;
+Parameters relocatable elements that do not correspond to this category will be deleted.
+Continue?</source>
+        <translation>Выделенные элементы будут перенесены в категорию «%1»
+Параметры переносимых элементов, которых нет у этой категории, будут удалены.
+Продолжить?</translation>
+    </message>
+    <message>
+        <source>Selected items will be moved to section &apos;%1&apos;
+Continue?</source>
+        <translation>Выделенные элементы будут перенесены в раздел «%1»
+Продолжить?</translation>
+    </message>
+    <message>
+        <source>Error deleting location: %1
+Location contains elements!</source>
+        <translation>Ошибка удаления места хранения: %1
+В месте хранения есть элементы!</translation>
+    </message>
+    <message>
+        <source>Error deleting category: %1
+Category contains elements!</source>
+        <translation>Ошибка удаления категории: %1
+В категории есть элементы!</translation>
     </message>
 </context>
 <context>
@@ -1533,16 +1515,8 @@ Do you want to replace it?</source>
 %2</translation>
     </message>
     <message>
-        <source>Selected section will be moved to &apos;</source>
-        <translation>Выделенный раздел будет перенесён в «</translation>
-    </message>
-    <message>
         <source>Root section</source>
         <translation>Корневой раздел</translation>
-    </message>
-    <message>
-        <source>Continue?</source>
-        <translation>Продолжить?</translation>
     </message>
     <message>
         <source>Select image</source>
@@ -1551,6 +1525,12 @@ Do you want to replace it?</source>
     <message>
         <source>Images </source>
         <translation>Изображения </translation>
+    </message>
+    <message>
+        <source>Selected section will be moved to &apos;%1&apos;
+Continue?</source>
+        <translation>Выделенный раздел будет перенесён в «%1»
+Продолжить?</translation>
     </message>
 </context>
 <context>

@@ -9,17 +9,34 @@
 #include "tests/support/recordingopener.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
-
-#include <QSqlRelation>
+#include "viewer/mupdf.h"
 
 #include <QDrag>
 #include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPrinter>
 #include <QPaintEvent>
+#include <QPrinter>
 #include <QSignalSpy>
+#include <QSqlRelation>
+#include <QTranslator>
 #include <QUrl>
+
+#include <memory>
+
+// Gives the printed number column a long title.
+class WordyNumberTitle : public QTranslator
+{
+public:
+    static constexpr const char *title = "Number";
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return qstrcmp(context, "TableView_Master") == 0 && qstrcmp(source, "N") == 0
+                   ? QString::fromLatin1(title)
+                   : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
 
 class TestTableViewMaster : public QObject
 {
@@ -41,9 +58,15 @@ private:
     void build(Table &t)
     {
         t.model.setLocationTree(&locations);
-        t.model.setRelation(Catalogue::UnitTextColumn, QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
-        t.model.setRelation(Catalogue::PackageColumn, QSqlRelation(QStringLiteral("Packages"), QStringLiteral("ID"), QStringLiteral("Name")));
-        t.model.setRelation(Catalogue::ProviderColumn, QSqlRelation(QStringLiteral("Providers"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.setRelation(
+            Catalogue::UnitTextColumn,
+            QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.setRelation(
+            Catalogue::PackageColumn,
+            QSqlRelation(QStringLiteral("Packages"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.setRelation(
+            Catalogue::ProviderColumn,
+            QSqlRelation(QStringLiteral("Providers"), QStringLiteral("ID"), QStringLiteral("Name")));
         t.model.selectNone();
         t.model.setDefaultHeaders();
         t.proxy.setSourceModel(&t.model);
@@ -54,16 +77,33 @@ private:
         t.delegate = new Delegate_Master(&t.view);
         t.view.setItemDelegate(t.delegate);
         connect(t.header, &QHeaderView::sectionClicked, &t.view, &TableView_Master::onHeaderClicked);
-        QVERIFY(t.model.selectByCategories({c.catResistors, c.catSmdResistors, c.catThtResistors, c.catCapacitors}));
+        QVERIFY(t.model.selectByCategories(
+            {c.catResistors, c.catSmdResistors, c.catThtResistors, c.catCapacitors}));
         t.view.initHeaderList();
         t.view.resize(1000, 500);
         t.view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t.view));
     }
 
+    // Prints the selected rows into a PDF and renders its first page with one
+    // pixel for each pixel of the printer.
+    QImage printFirstPage(Table &t, QPrinter &printer)
+    {
+        const QString pdf = c.folders().path(QStringLiteral("page.pdf"));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        t.view.print(&printer);
+        std::unique_ptr<MuPDF::Document> document(MuPDF::loadDocument(pdf));
+        std::unique_ptr<MuPDF::Page> page(document ? document->page(0) : nullptr);
+        const float scale = printer.resolution() / 72.0f;
+        return page ? page->renderImage(scale, scale) : QImage();
+    }
+
     void clickHeader(Table &t, int section, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        const QPoint point(t.header->sectionViewportPosition(section) + t.header->sectionSize(section) / 2, 8);
+        const QPoint point(t.header->sectionViewportPosition(section) + t.header->sectionSize(section) / 2,
+                           8);
         QTest::mouseClick(t.header->viewport(), Qt::LeftButton, modifiers, point);
     }
 
@@ -131,7 +171,8 @@ private slots:
         // Renamed through the first table, then sorted through the second.
         t.model.setHeaderData(Catalogue::MarkingColumn, Qt::Horizontal, QStringLiteral("Code"), Qt::EditRole);
         other.onHeaderClicked(Catalogue::NameColumn);
-        QCOMPARE(t.model.headerData(Catalogue::MarkingColumn, Qt::Horizontal).toString(), QStringLiteral("Code"));
+        QCOMPARE(t.model.headerData(Catalogue::MarkingColumn, Qt::Horizontal).toString(),
+                 QStringLiteral("Code"));
         t.model.resetColumnName(Catalogue::MarkingColumn);
     }
 
@@ -313,13 +354,16 @@ private slots:
         for (int row = 0; row < t.proxy.rowCount(); ++row)
             t.view.setRowHeight(row, 24);
         t.view.selectRow(0);
-        t.view.selectionModel()->select(t.proxy.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        t.view.selectionModel()->select(t.proxy.index(2, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
         t.view.setScale(100);
         t.view.setScale(percent);
         const QString pdf = c.folders().path(QStringLiteral("print.pdf"));
         {
-            QPrinter printer(QPrinter::HighResolution);
+            // As the main window prints: one printed pixel for each pixel of
+            // the view, so that the texts are drawn at the size of the cells.
+            QPrinter printer(QPrinter::ScreenResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             printer.setPageSize(QPageSize(QPageSize::A4));
@@ -330,6 +374,92 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray content = file.readAll();
         QCOMPARE(content.count("/Type /Page\n") + content.count("/Type /Page\r"), pages);
+    }
+
+    // A text that needs more lines than a row of the view shows is printed
+    // whole: its line grows, where it used to be cut to the row's 24 pixels.
+    void printedLinesHoldTheirWholeText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("wrap");
+        QTest::newRow("words") << "Ceramic capacitor 100 nF 50 V X7R" << int(Qt::TextWordWrap);
+        QTest::newRow("one long word") << "ATmega328P-AU-TQFP32-Microcontroller" << int(Qt::TextWrapAnywhere);
+    }
+    void printedLinesHoldTheirWholeText()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, wrap);
+        const int element = c.addElement({name, c.catCapacitors, c.locDrawer1, 1});
+        Table t;
+        build(t);
+        for (int section = 0; section < t.proxy.columnCount(); ++section)
+            t.header->setSectionHidden(section, section != Catalogue::NameColumn);
+        const int width = 80;
+        t.header->resizeSection(Catalogue::NameColumn, width);
+        t.view.selectElement(element);
+        QCOMPARE(t.view.selectionModel()->selectedRows().size(), 1);
+
+        // One printed pixel for each pixel of the view.
+        QPrinter printer(QPrinter::ScreenResolution);
+        const QImage image = printFirstPage(t, printer);
+        QVERIFY(!image.isNull());
+        // The room the text takes in the cell (2 pixels a side), measured on the page.
+        const QRect text =
+            QFontMetrics(t.view.font(), &printer).boundingRect(QRect(0, 0, width - 4, 10000), wrap, name);
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qRed(pixel) < 200 || qGreen(pixel) < 200 || qBlue(pixel) < 200) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        QVERIFY(top >= 0);
+        const int printedLine = bottom - top - t.header->height();
+        QVERIFY2(text.height() > t.view.rowHeight(0), "the text needs more than one row");
+        QVERIFY2(
+            printedLine >= text.height() + 4 - 2,
+            qPrintable(
+                QStringLiteral("a line of %1 px for %2 px of text").arg(printedLine).arg(text.height())));
+    }
+
+    // The number column holds its title, in a language whose word for it is
+    // wider than the view's row numbers.
+    void printedNumbersHoldTheirTitle()
+    {
+        WordyNumberTitle translator;
+        QCoreApplication::installTranslator(&translator);
+        Table t;
+        build(t);
+        t.view.selectRow(0);
+        QPrinter printer(QPrinter::ScreenResolution);
+        const QImage image = printFirstPage(t, printer);
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(!image.isNull());
+
+        // Along the band of titles, the first two borders enclose the number column.
+        int top = -1;
+        for (int y = 0; y < image.height() && top < 0; ++y) {
+            for (int x = 0; x < image.width() && top < 0; ++x)
+                top = qGray(image.pixel(x, y)) < 100 ? y : -1;
+        }
+        QVERIFY(top >= 0);
+        QList<int> borders;
+        for (int x = 0; x < image.width() && borders.size() < 2; ++x) {
+            if (qGray(image.pixel(x, top + 3)) < 100 && (borders.isEmpty() || x > borders.last() + 1))
+                borders << x;
+        }
+        QCOMPARE(borders.size(), 2);
+        const int title = QFontMetrics(t.header->font(), &printer).horizontalAdvance(WordyNumberTitle::title);
+        QVERIFY2(title > t.view.verticalHeader()->width(), "the title is wider than the row numbers");
+        QVERIFY2(
+            borders.at(1) - borders.at(0) >= title,
+            qPrintable(
+                QStringLiteral("%1 px for a title of %2 px").arg(borders.at(1) - borders.at(0)).arg(title)));
     }
 };
 

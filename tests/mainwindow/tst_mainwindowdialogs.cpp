@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -253,13 +254,16 @@ private slots:
         QVERIFY(dialog.isVisible());
     }
 
+    // One width, the form's 420 pixels, and a height between 315 and 400;
+    // wider or higher only as far as the texts need at the font in use.
     void aboutBoxKeepsItsWidth()
     {
         Dialog_About dialog;
-        QCOMPARE(dialog.minimumWidth(), 420);
-        QCOMPARE(dialog.maximumWidth(), 420);
-        QCOMPARE(dialog.minimumHeight(), 315);
-        QCOMPARE(dialog.maximumHeight(), 400);
+        const QSize texts = dialog.layout()->minimumSize();
+        QCOMPARE(dialog.minimumWidth(), qMax(420, texts.width()));
+        QCOMPARE(dialog.maximumWidth(), dialog.minimumWidth());
+        QCOMPARE(dialog.minimumHeight(), qMax(315, texts.height()));
+        QCOMPARE(dialog.maximumHeight(), qMax(400, texts.height()));
         dialog.show();
         QTest::mouseClick(child<QPushButton>(dialog, "pushButton"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());

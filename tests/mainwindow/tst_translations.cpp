@@ -2,13 +2,20 @@
 #include "app/dialog_clearwarning.h"
 #include "app/dialog_createbackup.h"
 #include "app/dialog_settings.h"
+#include "app/filesandfolders.h"
 #include "app/globalsettings.h"
 #include "app/startup.h"
+#include "mainwindow/animated_widget.h"
 #include "mainwindow/dialog_about.h"
 #include "mainwindow/dialog_hideshow.h"
 #include "mainwindow/dialog_hideshowparams.h"
+#include "mainwindow/dialog_printpreview.h"
 #include "mainwindow/dialog_puttakeelement.h"
+#include "reference/dialog_commondata.h"
 #include "tests/mainwindow/mainwindowtesting.h"
+#include "tests/support/cataloguefixture.h"
+#include "tests/support/cuttexts.h"
+#include "tests/support/localescope.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolders.h"
 #include "tests/support/testmain.h"
@@ -17,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,9 +32,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPropertyAnimation>
 #include <QSettings>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QTranslator>
 #include <QXmlStreamReader>
 
 namespace {
@@ -140,6 +155,51 @@ void prepareProgramFolder(const TempFolders &folders)
             QFile::copy(built.filePath(file), folders.programDir() + QStringLiteral("/Language/") + file));
 }
 
+// The program's Russian translation, and Qt's where the system has it,
+// installed for the life of the scope as start-up installs them.
+class RussianTranslation
+{
+public:
+    RussianTranslation()
+    {
+        const QString folder = QStringLiteral(TRELVIK_LANGUAGE_DIR);
+        if (m_program.load(QStringLiteral("trelvik_ru.qm"), folder))
+            QCoreApplication::installTranslator(&m_program);
+        if (m_qt.load(QStringLiteral("qtbase_ru.qm"), folder))
+            QCoreApplication::installTranslator(&m_qt);
+    }
+    ~RussianTranslation()
+    {
+        QCoreApplication::removeTranslator(&m_qt);
+        QCoreApplication::removeTranslator(&m_program);
+    }
+    bool isLoaded() const { return !m_program.isEmpty(); }
+
+private:
+    QTranslator m_program;
+    QTranslator m_qt;
+};
+
+// Shows a window and makes it the active one, as the user finds it.
+bool showActive(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+void clickTab(QTabWidget *tabs, int index)
+{
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+}
+
+// A click on a section's title, above the filter strip of the parameters header.
+void clickTitle(QHeaderView *header, int section, Qt::KeyboardModifiers modifiers = {})
+{
+    const QPoint title(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, 8);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, title);
+}
+
 } // namespace
 
 class TestTranslations : public QObject
@@ -163,7 +223,198 @@ private slots:
                 QVERIFY2(message.source.count(placeholder) == message.translation.count(placeholder),
                          qPrintable(where));
             }
+            // Every quotation mark opened is closed, in the same text: a
+            // message put together from pieces shows an opening mark with
+            // the name and no closing one (or the other way round).
+            int open = 0;
+            for (const QChar mark : message.translation) {
+                if (mark == QChar(0x00AB))
+                    ++open;
+                else if (mark == QChar(0x00BB) && --open < 0)
+                    break;
+            }
+            QVERIFY2(open == 0, qPrintable(where + QStringLiteral(" => ") + message.translation));
         }
+    }
+
+    // Each row opens a window, or one page of it, in the Russian default at
+    // the default font, as a user first sees it: no title, button, label,
+    // placeholder, combo entry or first-column cell may be cut short.
+    void russianTextsAreWhole_data()
+    {
+        QTest::addColumn<QString>("scene");
+        for (const char *scene :
+             {"elements", "parameters", "sorted by parameters", "search panel", "print preview", "about",
+              "reference packages", "reference providers", "reference parameters", "reference units",
+              "unit editor", "reference with a wide left pane", "settings tables", "settings folders",
+              "settings global"})
+            QTest::newRow(scene) << QString::fromLatin1(scene);
+    }
+    void russianTextsAreWhole()
+    {
+        QFETCH(QString, scene);
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        // A name of ordinary length, longer than a title.
+        catalogue.addElement(
+            {QStringLiteral("Capacitor 100n 0805"), catalogue.catCapacitors, catalogue.locDrawer1, 10});
+        const LocaleScope locale(QStringLiteral("ru_RU"));
+        const RussianTranslation russian;
+        QVERIFY(russian.isLoaded());
+        ScriptedPrompts prompts;
+        MainWindow window;
+        QVERIFY(showActive(window));
+        const MainWindowParts parts(window);
+        auto *tabs = child<QTabWidget>(window, "tabWidget");
+
+        QStringList cuts;
+        if (scene == QLatin1String("elements")) {
+            cuts = cutTexts(window);
+        } else if (scene == QLatin1String("parameters")) {
+            clickTab(tabs, 1);
+            cuts = cutTexts(window);
+        } else if (scene == QLatin1String("sorted by parameters")) {
+            clickTab(tabs, 1);
+            clickTitle(parts.paramsHeader, Catalogue::FirstParameterColumn);
+            clickTitle(parts.paramsHeader, Catalogue::FirstParameterColumn + 1, Qt::ControlModifier);
+            clickTitle(parts.paramsHeader, Catalogue::FirstParameterColumn + 1, Qt::ControlModifier);
+            QVERIFY(parts.master->headerData(Catalogue::FirstParameterColumn + 1, Qt::Horizontal)
+                        .toString()
+                        .endsWith(QStringLiteral("(2)")));
+            cuts = cutTexts(window);
+        } else if (scene == QLatin1String("search panel")) {
+            QAction *search = action(window, "actionSearch");
+            QTest::mouseClick(child<QToolBar>(window, "mainToolBar")->widgetForAction(search),
+                              Qt::LeftButton);
+            auto *panel = child<Animated_Widget>(window, "animatedWidget");
+            QTRY_COMPARE(panel->openingAnimation()->state(), QAbstractAnimation::Stopped);
+            cuts = cutTexts(window);
+        } else if (scene == QLatin1String("print preview")) {
+            QPrinter printer(QPrinter::ScreenResolution);
+            // The widest scale the field takes: 1000 %.
+            Dialog_PrintPreview preview(&printer, 10.0, &window);
+            // Wide enough for the whole tool bar.
+            preview.resize(1600, 800);
+            QVERIFY(showActive(preview));
+            cuts = cutTexts(preview);
+        } else if (scene == QLatin1String("about")) {
+            Dialog_About about(&window);
+            QVERIFY(showActive(about));
+            cuts = cutTexts(about);
+        } else if (scene.startsWith(QLatin1String("reference")) || scene == QLatin1String("unit editor")) {
+            Dialog_CommonData reference(&window);
+            QVERIFY(reference.isReady());
+            QVERIFY(showActive(reference));
+            auto *books = child<QTabWidget>(reference, "tabWidget_common");
+            const QStringList pages = {
+                QStringLiteral("reference packages"), QStringLiteral("reference providers"),
+                QStringLiteral("reference parameters"), QStringLiteral("reference units")};
+            if (pages.contains(scene))
+                clickTab(books, pages.indexOf(scene));
+            if (scene == QLatin1String("unit editor")) {
+                // A derived unit: its factor and its base are shown.
+                clickTab(books, 3);
+                auto *units = child<QTableView>(reference, "tableView_units");
+                const QModelIndexList found = units->model()->match(units->model()->index(0, 1),
+                                                                    Qt::DisplayRole, QStringLiteral("kOhm"));
+                QCOMPARE(found.size(), 1);
+                const QPoint cell = units->visualRect(found.first()).center();
+                QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, cell);
+                QTest::mouseDClick(units->viewport(), Qt::LeftButton, {}, cell);
+                QVERIFY(reference.findChild<QWidget *>(QStringLiteral("UnitEditor")));
+            }
+            if (scene == QLatin1String("reference with a wide left pane")) {
+                // Room to widen the pane into, then the pane dragged as wide as it goes.
+                reference.resize(reference.width() + 300, reference.height());
+                auto *splitter = child<QSplitter>(reference, "splitter");
+                QCoreApplication::processEvents();
+                const int leftPane = splitter->sizes().first();
+                QSplitterHandle *handle = splitter->handle(1);
+                const QPoint grip = handle->rect().center();
+                QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+                // QTest moves the mouse without its button; the drag needs it held.
+                QMouseEvent drag(QEvent::MouseMove, grip + QPoint(reference.width(), 0),
+                                 handle->mapToGlobal(grip + QPoint(reference.width(), 0)), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(handle, &drag);
+                QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(reference.width(), 0));
+                QVERIFY(splitter->sizes().first() > leftPane);
+            }
+            cuts = cutTexts(reference);
+            reference.reject();
+        } else if (scene.startsWith(QLatin1String("settings"))) {
+            // Folders given as full paths.
+            const QString home = QStringLiteral("/home/anna/Документы/Электроника/Trelvik/");
+            GlobalSettings::defaultFolderDatasheet = home + QStringLiteral("Datasheet");
+            GlobalSettings::defaultFolderPreview = home + QStringLiteral("Preview");
+            GlobalSettings::defaultFolderImagesLocation = home + QStringLiteral("Images_Location");
+            GlobalSettings::defaultFolderImagesPackage = home + QStringLiteral("Images_Package");
+            GlobalSettings::backupDir = home + QStringLiteral("Backup");
+            Dialog_Settings settings(&window);
+            QVERIFY(showActive(settings));
+            auto *pages = child<QListWidget>(settings, "listWidget");
+            const int page =
+                QStringList{QStringLiteral("settings tables"), QStringLiteral("settings folders"),
+                            QStringLiteral("settings global")}
+                    .indexOf(scene);
+            QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
+                              pages->visualItemRect(pages->item(page)).center());
+            QCOMPARE(child<QStackedWidget>(settings, "stackedWidget")->currentIndex(), page);
+            cuts = cutTexts(settings);
+        }
+        VERIFY_PROMPTS(prompts);
+        QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
+    }
+
+    // A question about a name shows it between both Russian quotation marks.
+    void questionsQuoteNamesWhole_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("quoted");
+        QTest::newRow("elements to a category") << "category" << QStringList{"«SMD resistors»"};
+        QTest::newRow("elements to a location") << "location" << QStringList{"«Drawer 2»"};
+        QTest::newRow("file already in the folder") << "file" << QStringList{"«x.pdf»", "/Datasheet/»"};
+    }
+    void questionsQuoteNamesWhole()
+    {
+        QFETCH(QString, question);
+        QFETCH(QStringList, quoted);
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        const LocaleScope locale(QStringLiteral("ru_RU"));
+        const RussianTranslation russian;
+        QVERIFY(russian.isLoaded());
+        ScriptedPrompts prompts;
+        MainWindow window;
+        const MainWindowParts parts(window);
+        parts.categories->setCurrentItem(parts.categories->itemById(catalogue.catCapacitors));
+        parts.selectElements({catalogue.elements.at(2)});
+
+        if (question == QLatin1String("file")) {
+            const QString folder = catalogue.folders().programDir() + QStringLiteral("/Datasheet");
+            const QString chosen = catalogue.folders().path(QStringLiteral("x.pdf"));
+            for (const QString &path : {folder + QStringLiteral("/x.pdf"), chosen}) {
+                QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0);
+            }
+            prompts.expectFileDialog(chosen);
+            prompts.expectMessage(QMessageBox::Question, quoted.first(), QMessageBox::Cancel);
+            FilesAndFolders files(&window, catalogue.folders().path(QString()),
+                                  QStringLiteral("%AppDir%/Datasheet"));
+            QVERIFY(files.selectFile(QStringLiteral("PDF"), 0, QStringLiteral("PDF (*.pdf)")).isEmpty());
+        } else {
+            prompts.expectMessage(QMessageBox::Warning, quoted.first(), QMessageBox::No);
+            if (question == QLatin1String("category"))
+                emit parts.categories->dropped(catalogue.catSmdResistors);
+            else
+                emit parts.locations->dropped(catalogue.locDrawer2);
+        }
+        VERIFY_PROMPTS(prompts);
+        const QString text = prompts.messages().last().text;
+        for (const QString &name : qAsConst(quoted))
+            QVERIFY2(text.contains(name), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1Char('\'')), qPrintable(text));
     }
 
     void russianIsTheDefault()
