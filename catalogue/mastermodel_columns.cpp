@@ -4,10 +4,10 @@
 #include "app/errorhandler.h"
 #include "app/sqltransaction.h"
 #include "catalogue/mastermodel.h"
-
 #include "catalogue/sortmarks.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -15,7 +15,6 @@
 #include <numeric>
 
 using namespace Catalogue;
-
 
 void MasterModel::updateParametersSequence(int logicalIndex, int oldVisualIndex, int newVisualIndex)
 {
@@ -37,7 +36,8 @@ bool MasterModel::canStoreParametersSequence(const QHeaderView &header) const
     // Only the parameters of the current load can be ordered, and only through
     // a header that shows them.
     const int count = m_parameters.size();
-    return count > 0 && m_columnParameterIds.size() == count && header.count() >= FirstParameterColumn + count;
+    return count > 0 && m_columnParameterIds.size() == count &&
+           header.count() >= FirstParameterColumn + count;
 }
 
 bool MasterModel::storeParametersSequence(const QHeaderView &header)
@@ -111,12 +111,19 @@ bool MasterModel::saveColumnName(int column)
 bool MasterModel::renameColumn(int column, const QVariant &title)
 {
     const QVariant previous = headerData(column, Qt::Horizontal, Qt::EditRole);
-    if (!setHeaderData(column, Qt::Horizontal, title, Qt::EditRole))
-        return false;
-    if (saveColumnName(column))
-        return true;
-    setHeaderData(column, Qt::Horizontal, previous, Qt::EditRole);
-    return false;
+    {
+        // The views hear of the title only once it is stored: a title the
+        // file refused must not have widened its column on the way.
+        const QSignalBlocker blocker(this);
+        if (!setHeaderData(column, Qt::Horizontal, title, Qt::EditRole))
+            return false;
+        if (!saveColumnName(column)) {
+            setHeaderData(column, Qt::Horizontal, previous, Qt::EditRole);
+            return false;
+        }
+    }
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    return true;
 }
 
 bool MasterModel::loadColumnNames()
