@@ -8,7 +8,7 @@
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/tableview_master.h"
-#include "mainwindow/treewidget_editable.h"
+#include "trees/treewidget_editable.h"
 
 #include <QItemSelectionModel>
 #include <QSqlDatabase>

@@ -57,9 +57,4 @@ enum HeaderRole : int {
     ParameterIdRole = Qt::UserRole + 2, // 258
 };
 
-// What a drag of elements out of an element table carries: their IDs as
-// decimal numbers, one per line, in the table's order. The trees move the
-// selected elements; the cells themselves never travel.
-constexpr const char *ElementIdsMimeType = "application/x-trelvik-element-ids";
-
 } // namespace Catalogue

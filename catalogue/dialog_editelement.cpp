@@ -14,7 +14,7 @@
 #include "catalogue/standarditemmodel_movable.h"
 #include "catalogue/styleditemdelegate_datasheetlist.h"
 #include "catalogue/styleditemdelegate_packagecombo.h"
-#include "mainwindow/treewidget_editable.h"
+#include "trees/treewidget_editable.h"
 #include "ui_dialog_editelement.h"
 #include "viewer/datasheetpreviewwindow.h"
 

@@ -19,7 +19,7 @@
 #include "catalogue/mastermodel.h"
 #include "catalogue/parameterunittext.h"
 #include "catalogue/standarditemmodel_movable.h"
-#include "mainwindow/treewidget_editable.h"
+#include "trees/treewidget_editable.h"
 #include "ui_dialog_editelement.h"
 
 #include <QComboBox>

@@ -8,8 +8,8 @@
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/plaintextedit_renamer.h"
 #include "catalogue/sortmarks.h"
+#include "catalogue/sqlquerymodel_units.h"
 #include "catalogue/tableview_master.h"
-#include "reference/sqlquerymodel_units.h"
 
 #include <QAbstractScrollArea>
 #include <QComboBox>

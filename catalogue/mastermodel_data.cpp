@@ -9,7 +9,7 @@
 #include "app/sqltablemodel_base.h"
 #include "catalogue/mastermodel.h"
 #include "catalogue/sqlrelation_lookup.h"
-#include "mainwindow/treewidget_editable.h"
+#include "trees/treewidget_editable.h"
 
 #include <QSqlRelation>
 

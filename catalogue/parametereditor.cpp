@@ -1,7 +1,7 @@
 #include "catalogue/parametereditor.h"
 
 #include "catalogue/doublespinbox_nullable.h"
-#include "reference/sqlquerymodel_units.h"
+#include "catalogue/sqlquerymodel_units.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -9,6 +9,7 @@
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/sortmarks.h"
+#include "trees/elementdrag.h"
 
 #include <QCursor>
 #include <QDrag>
@@ -111,7 +112,7 @@ QMimeData *TableView_Master::selectedElementsMimeData() const
     for (int row : rows)
         ids += QByteArray::number(model()->index(row, Catalogue::IdColumn).data().toLongLong()) + '\n';
     auto *data = new QMimeData;
-    data->setData(QLatin1String(Catalogue::ElementIdsMimeType), ids);
+    data->setData(QLatin1String(ElementDrag::MimeType), ids);
     return data;
 }
 

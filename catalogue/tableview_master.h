@@ -39,7 +39,7 @@ public:
     // deleted, the failure is reported, and the table is reloaded.
     bool deleteSelectedElements();
 
-    // The drag data of the selected elements (Catalogue::ElementIdsMimeType;
+    // The drag data of the selected elements (ElementDrag::MimeType;
     // null without a selection).
     QMimeData *selectedElementsMimeData() const;
 

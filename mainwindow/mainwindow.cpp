@@ -16,7 +16,7 @@
 #include "catalogue/qtooltipper.h"
 #include "catalogue/tableview_master.h"
 #include "mainwindow/statusbar.h"
-#include "mainwindow/treewidget_editable.h"
+#include "trees/treewidget_editable.h"
 #include "ui_mainwindow.h"
 #include "viewer/datasheetpreviewwindow.h"
 

@@ -10,7 +10,7 @@
 #include "catalogue/tableview_master.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/statusbar.h"
-#include "mainwindow/treewidget_editable.h"
+#include "trees/treewidget_editable.h"
 #include "ui_mainwindow.h"
 #include "viewer/datasheetpreviewwindow.h"
 

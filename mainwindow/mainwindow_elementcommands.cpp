@@ -15,7 +15,7 @@
 #include "mainwindow/dialog_printpreview.h"
 #include "mainwindow/dialog_puttakeelement.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/treewidget_editable.h"
+#include "trees/treewidget_editable.h"
 #include "ui_mainwindow.h"
 
 #include <QItemSelectionModel>

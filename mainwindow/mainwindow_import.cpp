@@ -1,13 +1,12 @@
 // The import command of the File menu.
 
-#include "mainwindow/mainwindow.h"
-#include "ui_mainwindow.h"
-
 #include "app/apppaths.h"
 #include "app/prompt.h"
 #include "catalogue/mastermodel.h"
 #include "exchange/dialog_import.h"
-#include "mainwindow/treewidget_editable.h"
+#include "mainwindow/mainwindow.h"
+#include "trees/treewidget_editable.h"
+#include "ui_mainwindow.h"
 
 #include <QDir>
 
@@ -21,8 +20,9 @@ void MainWindow::on_actionImport_triggered()
         return;
     Dialog_Import dialog(fileName, this);
     if (!dialog.loadError().isEmpty()) {
-        Prompt::warning(this, tr("Import error"),
-                        tr("Cannot read \"%1\":\n%2").arg(QDir::toNativeSeparators(fileName), dialog.loadError()));
+        Prompt::warning(
+            this, tr("Import error"),
+            tr("Cannot read \"%1\":\n%2").arg(QDir::toNativeSeparators(fileName), dialog.loadError()));
         return;
     }
     if (Prompt::exec(dialog) != QDialog::Accepted)
@@ -32,7 +32,8 @@ void MainWindow::on_actionImport_triggered()
     // entries the user was on.
     for (auto [tree, table] : {std::pair{ui->treeWidget_category, QStringLiteral("Category")},
                                std::pair{ui->treeWidget_location, QStringLiteral("Location")}}) {
-        const int current = tree->currentItem() ? tree->currentItem()->data(0, TreeWidget_Editable::IdRole).toInt() : 0;
+        const int current =
+            tree->currentItem() ? tree->currentItem()->data(0, TreeWidget_Editable::IdRole).toInt() : 0;
         const QSignalBlocker blocker(tree);
         tree->clearTree();
         loadTree(tree, table);

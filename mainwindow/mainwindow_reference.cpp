@@ -7,8 +7,8 @@
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/tableview_master.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/treewidget_editable.h"
 #include "reference/dialog_commondata.h"
+#include "trees/treewidget_editable.h"
 #include "ui_mainwindow.h"
 
 void MainWindow::on_actionReference_triggered()

@@ -5,7 +5,7 @@
 #include "catalogue/elementsearch.h"
 #include "catalogue/tableview_master.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/treewidget_editable.h"
+#include "trees/treewidget_editable.h"
 #include "ui_mainwindow.h"
 
 #include <QSqlError>

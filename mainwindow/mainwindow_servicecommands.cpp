@@ -17,7 +17,7 @@
 #include "mainwindow/dialog_hideshow.h"
 #include "mainwindow/dialog_hideshowparams.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/treewidget_editable.h"
+#include "trees/treewidget_editable.h"
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>

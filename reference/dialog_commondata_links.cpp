@@ -3,11 +3,11 @@
 // link is written at once inside the dialog's transaction; a link that cannot
 // be written is reported by its model and the marks show the table again.
 
-#include "mainwindow/treewidget_editable.h"
 #include "reference/dialog_commondata.h"
 #include "reference/sqltablemodel_checkable.h"
 #include "reference/sqltablemodel_connective.h"
 #include "reference/tableview_base.h"
+#include "trees/treewidget_editable.h"
 #include "ui_dialog_commondata.h"
 
 #include <QSignalBlocker>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reference/sqlquerymodel_units.h"
+#include "catalogue/sqlquerymodel_units.h"
 
 // The base units a unit may be derived from, for the unit editor's combo:
 // the empty first row ("no base unit", the unit is a base unit itself), then

@@ -8,10 +8,10 @@
 #include "catalogue/parametereditor.h"
 #include "catalogue/qtooltipper.h"
 #include "catalogue/tableview_master.h"
-#include "mainwindow/treewidget_editable.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/localescope.h"
 #include "tests/support/testmain.h"
+#include "trees/treewidget_editable.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -47,7 +47,8 @@ private:
         for (const auto &[column, table] : {std::pair<int, const char *>{Catalogue::UnitTextColumn, "Units"},
                                             {Catalogue::PackageColumn, "Packages"},
                                             {Catalogue::ProviderColumn, "Providers"}})
-            t.model.setRelation(column, QSqlRelation(QLatin1String(table), QStringLiteral("ID"), QStringLiteral("Name")));
+            t.model.setRelation(
+                column, QSqlRelation(QLatin1String(table), QStringLiteral("ID"), QStringLiteral("Name")));
         QVERIFY(t.model.selectByCategories(categories));
         t.proxy.setSourceModel(&t.model);
         t.view.setModel(&t.proxy);
@@ -148,7 +149,8 @@ private slots:
         QSignalSpy one(t.delegate, &Delegate_Master::documentClicked);
         QSignalSpy several(t.delegate, &Delegate_Master::documentListClicked);
         const QRect cell = t.view.visualRect(t.proxy.index(viewRow(t, c.elements[0]), Catalogue::NameColumn));
-        QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 8, cell.center().y()));
+        QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(cell.left() + 8, cell.center().y()));
         QCOMPARE(one.count(), single);
         if (single)
             QCOMPARE(one.first().first().toString(), datasheets);
@@ -156,7 +158,8 @@ private slots:
         if (!list.isEmpty())
             QCOMPARE(several.first().first().toStringList(), list);
         // Beyond the button zone nothing is reported.
-        QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 40, cell.center().y()));
+        QTest::mouseClick(t.view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(cell.left() + 40, cell.center().y()));
         QCOMPARE(one.count() + several.count(), single + (list.isEmpty() ? 0 : 1));
     }
 
@@ -218,27 +221,37 @@ private slots:
         QTest::mouseClick(field->findChild<QPushButton *>(), Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_VERIFY(!t.view.findChild<ParameterEditor *>()); // the commit is queued
-        QVERIFY(c.scalar(QStringLiteral("SELECT Parameter_%1 FROM Parameters WHERE Element_ID = ?").arg(c.parResistance),
-                         {c.elements[0]}).isNull());
-        QCOMPARE(c.scalar("SELECT ParamID_UnitID FROM Parameters WHERE Element_ID = ?", {c.elements[0]}).toString(),
+        QVERIFY(c.scalar(QStringLiteral("SELECT Parameter_%1 FROM Parameters WHERE Element_ID = ?")
+                             .arg(c.parResistance),
+                         {c.elements[0]})
+                    .isNull());
+        QCOMPARE(c.scalar("SELECT ParamID_UnitID FROM Parameters WHERE Element_ID = ?", {c.elements[0]})
+                     .toString(),
                  QString());
-        QVERIFY(!t.model.parameterUnit(t.model.rowOfId(c.elements[0]), Catalogue::FirstParameterColumn).isValid());
+        QVERIFY(!t.model.parameterUnit(t.model.rowOfId(c.elements[0]), Catalogue::FirstParameterColumn)
+                     .isValid());
     }
 
     void anUntouchedEditorWritesNothing()
     {
-        QVERIFY(c.exec(QStringLiteral("UPDATE Parameters SET Parameter_%1 = 0.0004 WHERE Element_ID = ?").arg(c.parPower),
+        QVERIFY(c.exec(QStringLiteral("UPDATE Parameters SET Parameter_%1 = 0.0004 WHERE Element_ID = ?")
+                           .arg(c.parPower),
                        {c.elements[1]}));
         Table t;
         build(t, {c.catThtResistors});
-        const QModelIndex cell = t.proxy.index(viewRow(t, c.elements[1]), Catalogue::FirstParameterColumn + 1);
+        const QModelIndex cell =
+            t.proxy.index(viewRow(t, c.elements[1]), Catalogue::FirstParameterColumn + 1);
         t.view.edit(cell);
         auto *editor = t.view.findChild<ParameterEditor *>();
         QVERIFY(editor);
         QTest::keyClick(editor->findChild<DoubleSpinBox_Nullable *>(), Qt::Key_Return);
         QTRY_VERIFY(!t.view.findChild<ParameterEditor *>());
-        QCOMPARE(c.scalar(QStringLiteral("SELECT Parameter_%1 FROM Parameters WHERE Element_ID = ?").arg(c.parPower),
-                          {c.elements[1]}).toDouble(), 0.0004);
+        QCOMPARE(
+            c.scalar(
+                 QStringLiteral("SELECT Parameter_%1 FROM Parameters WHERE Element_ID = ?").arg(c.parPower),
+                 {c.elements[1]})
+                .toDouble(),
+            0.0004);
     }
 
     // Each row: how the edit of a parameter cell ends, and the value then stored.
@@ -356,12 +369,14 @@ private slots:
 
     void toolTips()
     {
-        const QString packageImage = c.folders().programDir() + QStringLiteral("/Images_Package/it's <0805>.png");
+        const QString packageImage =
+            c.folders().programDir() + QStringLiteral("/Images_Package/it's <0805>.png");
         QVERIFY(QDir().mkpath(c.folders().programDir() + QStringLiteral("/Images_Package")));
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(packageImage));
-        QVERIFY(c.exec("UPDATE Packages SET Image = ? WHERE ID = ?", {QStringLiteral("it's <0805>.png"), c.pkg0805}));
+        QVERIFY(c.exec("UPDATE Packages SET Image = ? WHERE ID = ?",
+                       {QStringLiteral("it's <0805>.png"), c.pkg0805}));
         QVERIFY(c.exec("UPDATE elements SET Preview = 'missing.png', Description = ? WHERE ID = ?",
                        {QStringLiteral("<b>a very long description that cannot fit</b>"), c.elements[0]}));
         Table t;

@@ -2,13 +2,13 @@
 #include "app/pendingfiles.h"
 #include "catalogue/dialog_editelement.h"
 #include "catalogue/listview_datasheet.h"
-#include "mainwindow/treewidget_editable.h"
 #include "tests/catalogue/mastermodeltesting.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/localescope.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 #include "tests/support/testpdf.h"
+#include "trees/treewidget_editable.h"
 #include "viewer/label_datasheet.h"
 
 #include <QComboBox>

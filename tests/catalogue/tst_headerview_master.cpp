@@ -4,13 +4,13 @@
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/plaintextedit_renamer.h"
+#include "catalogue/sqlquerymodel_units.h"
 #include "catalogue/tableview_master.h"
-#include "mainwindow/treewidget_editable.h"
-#include "reference/sqlquerymodel_units.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/localescope.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
+#include "trees/treewidget_editable.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -44,7 +44,9 @@ private:
     void build(Table &t)
     {
         t.model.setLocationTree(&locations);
-        t.model.setRelation(Catalogue::UnitTextColumn, QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
+        t.model.setRelation(
+            Catalogue::UnitTextColumn,
+            QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
         t.model.selectNone();
         t.model.setDefaultHeaders();
         t.proxy.setSourceModel(&t.model);
@@ -66,8 +68,8 @@ private:
         for (QComboBox *combo : header->findChildren<QComboBox *>(QStringLiteral("comboOper")))
             containers << combo->parentWidget();
         std::sort(containers.begin(), containers.end(), [](QWidget *a, QWidget *b) {
-            return a->findChild<QComboBox *>()->property("column").toInt()
-                   < b->findChild<QComboBox *>()->property("column").toInt();
+            return a->findChild<QComboBox *>()->property("column").toInt() <
+                   b->findChild<QComboBox *>()->property("column").toInt();
         });
         return containers.value(index);
     }
@@ -107,7 +109,7 @@ private slots:
         auto *units = editor->findChild<QComboBox *>(QStringLiteral("comboUnits"));
         QCOMPARE(units->count(), 3); // the empty entry, V, mV
 
-        operators->setCurrentIndex(2); // ">"
+        operators->setCurrentIndex(2);   // ">"
         QCOMPARE(t.proxy.rowCount(), 4); // an empty value and no unit is no filter
         value->setText(QStringLiteral("3,5"));
         QTest::keyClick(value, Qt::Key_Return);
@@ -200,8 +202,7 @@ private slots:
         plain.setStyleSheet(t.header->styleSheet());
         plain.setModel(&t.proxy);
         QWidget *editor = editorOf(t.header, 1);
-        QCOMPARE(t.header->sizeHint().height(),
-                 plain.sizeHint().height() + 13 + editor->sizeHint().height());
+        QCOMPARE(t.header->sizeHint().height(), plain.sizeHint().height() + 13 + editor->sizeHint().height());
         const int section = Catalogue::FirstParameterColumn + 1;
         QCOMPARE(editor->x(), t.header->sectionViewportPosition(section) - 1);
         t.view.horizontalScrollBar()->setValue(t.view.horizontalScrollBar()->maximum());
@@ -282,7 +283,8 @@ private slots:
         QMouseEvent hover(QEvent::MouseMove, handle, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &hover);
         QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, handle);
-        QMouseEvent widen(QEvent::MouseMove, handle + QPoint(30, 0), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent widen(QEvent::MouseMove, handle + QPoint(30, 0), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(viewport, &widen);
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, handle + QPoint(30, 0));
         QCOMPARE(t.header->sectionSize(border), before + 30);
@@ -310,7 +312,8 @@ private slots:
         QCOMPARE(t.model.headerData(Catalogue::MarkingColumn, Qt::Horizontal).toString(),
                  QStringLiteral("Part\nmarking"));
         QCOMPARE(c.scalar("SELECT Column_Name FROM Column_Names WHERE Column_Number = ?",
-                          {int(Catalogue::MarkingColumn)}).toString(),
+                          {int(Catalogue::MarkingColumn)})
+                     .toString(),
                  QStringLiteral("Part\nmarking"));
         QCOMPARE(t.view.labels().at(Catalogue::MarkingColumn), QStringLiteral("Part\nmarking"));
 
@@ -331,8 +334,11 @@ private slots:
         QTRY_VERIFY(!cancelled);
         QCOMPARE(QApplication::focusWidget(), &t.view);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Column_Names WHERE Column_Number = ?",
-                          {int(Catalogue::NameColumn)}).toInt(), 0);
-        QCOMPARE(t.model.headerData(Catalogue::NameColumn, Qt::Horizontal).toString(), QStringLiteral("Name"));
+                          {int(Catalogue::NameColumn)})
+                     .toInt(),
+                 0);
+        QCOMPARE(t.model.headerData(Catalogue::NameColumn, Qt::Horizontal).toString(),
+                 QStringLiteral("Name"));
         QVERIFY(c.exec("DELETE FROM Column_Names"));
         t.model.resetColumnName(Catalogue::MarkingColumn);
     }

@@ -1,11 +1,11 @@
 // Loading the elements model and what its cells show.
 
-#include "mainwindow/treewidget_editable.h"
 #include "tests/catalogue/mastermodeltesting.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/localescope.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
+#include "trees/treewidget_editable.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>

@@ -1,14 +1,13 @@
 #include "catalogue/catalogueroles.h"
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
-#include "mainwindow/treewidget_editable.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
-
-#include <QSqlRelation>
+#include "trees/treewidget_editable.h"
 
 #include <QAbstractItemModelTester>
+#include <QSqlRelation>
 
 // One category with one parameter "Current" whose units span two bases.
 class TestMySortFilterProxyModel : public QObject
@@ -27,7 +26,9 @@ private:
     void load(MasterModel &model)
     {
         model.setLocationTree(&locations);
-        model.setRelation(Catalogue::UnitTextColumn, QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
+        model.setRelation(
+            Catalogue::UnitTextColumn,
+            QSqlRelation(QStringLiteral("Units"), QStringLiteral("ID"), QStringLiteral("Name")));
         QVERIFY(model.selectByCategories({category}));
     }
 
@@ -44,7 +45,8 @@ private:
         QVERIFY(c.exec(QStringLiteral("DELETE FROM elements")));
         for (const Row &row : rows) {
             const int id = c.addElement({row.name, category, QVariant(), row.quantity});
-            c.setValue(id, parameter, row.value, row.unit.isEmpty() ? QVariant() : QVariant(units.value(row.unit)));
+            c.setValue(id, parameter, row.value,
+                       row.unit.isEmpty() ? QVariant() : QVariant(units.value(row.unit)));
         }
     }
 
@@ -64,7 +66,8 @@ private:
         if (!unit.isEmpty()) {
             f.unitID = units.value(unit);
             f.factor = c.scalar(QStringLiteral("SELECT Factor FROM Units WHERE ID = ?"), {f.unitID});
-            const QVariant base = c.scalar(QStringLiteral("SELECT Parent_ID FROM Units WHERE ID = ?"), {f.unitID});
+            const QVariant base =
+                c.scalar(QStringLiteral("SELECT Parent_ID FROM Units WHERE ID = ?"), {f.unitID});
             if (!base.isNull())
                 f.baseUnitID = base;
         }
@@ -97,27 +100,46 @@ private slots:
         QTest::addColumn<bool>("accepted");
 
         const QVariant none;
-        QTest::newRow("= 0 accepts 0") << QVariant(0.0) << "" << 0 << "0" << "" << true;
-        QTest::newRow("= 0 rejects an empty cell") << none << "" << 0 << "0" << "" << false;
-        QTest::newRow("> rejects an empty cell") << none << "" << 2 << "-5" << "" << false;
-        QTest::newRow("unit only, same unit") << QVariant(7.0) << "mA" << 0 << "" << "mA" << true;
-        QTest::newRow("unit only, empty value same unit") << none << "mA" << 0 << "" << "mA" << true;
-        QTest::newRow("unit only, other unit") << QVariant(7.0) << "uA" << 0 << "" << "mA" << false;
-        QTest::newRow("unit only, no cell unit") << QVariant(7.0) << "" << 0 << "" << "mA" << false;
+        QTest::newRow("= 0 accepts 0") << QVariant(0.0) << "" << 0 << "0"
+                                       << "" << true;
+        QTest::newRow("= 0 rejects an empty cell") << none << "" << 0 << "0"
+                                                   << "" << false;
+        QTest::newRow("> rejects an empty cell") << none << "" << 2 << "-5"
+                                                 << "" << false;
+        QTest::newRow("unit only, same unit") << QVariant(7.0) << "mA" << 0 << ""
+                                              << "mA" << true;
+        QTest::newRow("unit only, empty value same unit") << none << "mA" << 0 << ""
+                                                          << "mA" << true;
+        QTest::newRow("unit only, other unit") << QVariant(7.0) << "uA" << 0 << ""
+                                               << "mA" << false;
+        QTest::newRow("unit only, no cell unit") << QVariant(7.0) << "" << 0 << ""
+                                                 << "mA" << false;
         // 2.2 k against 2000 read in the cell's own unit (2 000 000) and in ohms.
-        QTest::newRow("typed value in the cell's unit") << QVariant(2.2) << "kOhm" << 2 << "2000" << "" << false;
-        QTest::newRow("typed value in a chosen unit") << QVariant(2.2) << "kOhm" << 2 << "2000" << "Ohm" << true;
-        QTest::newRow("4.7k equals 4.7 without unit") << QVariant(4.7) << "kOhm" << 0 << "4.7" << "" << true;
-        QTest::newRow("4.7k equals 4700 Ohm") << QVariant(4.7) << "kOhm" << 0 << "4700" << "Ohm" << true;
+        QTest::newRow("typed value in the cell's unit") << QVariant(2.2) << "kOhm" << 2 << "2000"
+                                                        << "" << false;
+        QTest::newRow("typed value in a chosen unit") << QVariant(2.2) << "kOhm" << 2 << "2000"
+                                                      << "Ohm" << true;
+        QTest::newRow("4.7k equals 4.7 without unit") << QVariant(4.7) << "kOhm" << 0 << "4.7"
+                                                      << "" << true;
+        QTest::newRow("4.7k equals 4700 Ohm") << QVariant(4.7) << "kOhm" << 0 << "4700"
+                                              << "Ohm" << true;
         // 0.01 mA and 10 uA are the same current.
-        QTest::newRow("fuzzy =") << QVariant(0.01) << "mA" << 0 << "10" << "uA" << true;
-        QTest::newRow("fuzzy <>") << QVariant(0.01) << "mA" << 1 << "10" << "uA" << false;
-        QTest::newRow("fuzzy >") << QVariant(0.01) << "mA" << 2 << "10" << "uA" << false;
-        QTest::newRow("fuzzy >=") << QVariant(0.01) << "mA" << 3 << "10" << "uA" << true;
-        QTest::newRow("fuzzy <") << QVariant(0.01) << "mA" << 4 << "10" << "uA" << false;
-        QTest::newRow("fuzzy <=") << QVariant(0.01) << "mA" << 5 << "10" << "uA" << true;
-        QTest::newRow("another base unit") << QVariant(5.0) << "mA" << 2 << "1" << "Ohm" << false;
-        QTest::newRow("cell without unit, chosen unit") << QVariant(5.0) << "" << 0 << "5000" << "mA" << true;
+        QTest::newRow("fuzzy =") << QVariant(0.01) << "mA" << 0 << "10"
+                                 << "uA" << true;
+        QTest::newRow("fuzzy <>") << QVariant(0.01) << "mA" << 1 << "10"
+                                  << "uA" << false;
+        QTest::newRow("fuzzy >") << QVariant(0.01) << "mA" << 2 << "10"
+                                 << "uA" << false;
+        QTest::newRow("fuzzy >=") << QVariant(0.01) << "mA" << 3 << "10"
+                                  << "uA" << true;
+        QTest::newRow("fuzzy <") << QVariant(0.01) << "mA" << 4 << "10"
+                                 << "uA" << false;
+        QTest::newRow("fuzzy <=") << QVariant(0.01) << "mA" << 5 << "10"
+                                  << "uA" << true;
+        QTest::newRow("another base unit") << QVariant(5.0) << "mA" << 2 << "1"
+                                           << "Ohm" << false;
+        QTest::newRow("cell without unit, chosen unit") << QVariant(5.0) << "" << 0 << "5000"
+                                                        << "mA" << true;
         // A value that is not a number filters nothing (it once filtered as 0).
         QTest::newRow("text that is no number") << QVariant(5.0) << "" << 0 << "abc"
                                                 << "" << true;
@@ -125,7 +147,8 @@ private slots:
                                                    << "" << true;
         QTest::newRow("decimal comma") << QVariant(2.5) << "" << 4 << "2,6"
                                        << "" << true;
-        QTest::newRow("decimal point") << QVariant(2.5) << "" << 4 << "2.6" << "" << true;
+        QTest::newRow("decimal point") << QVariant(2.5) << "" << 4 << "2.6"
+                                       << "" << true;
     }
     void filterCases()
     {
@@ -212,7 +235,11 @@ private slots:
 
     void severalKeysSurviveFiltersAndEdits()
     {
-        setRows({{"b", 1.0, "A", 5}, {"a", 1.0, "A", 9}, {"a", 1.0, "A", 2}, {"c", 2.0, "A", 1}, {"a", 3.0, "A", 4}});
+        setRows({{"b", 1.0, "A", 5},
+                 {"a", 1.0, "A", 9},
+                 {"a", 1.0, "A", 2},
+                 {"c", 2.0, "A", 1},
+                 {"a", 3.0, "A", 4}});
         MasterModel model;
         load(model);
         MySortFilterProxyModel proxy;
@@ -225,8 +252,8 @@ private slots:
         auto order = [&] {
             QStringList result;
             for (int row = 0; row < proxy.rowCount(); ++row)
-                result << proxy.index(row, Catalogue::NameColumn).data().toString()
-                              + proxy.index(row, Catalogue::QuantityColumn).data().toString();
+                result << proxy.index(row, Catalogue::NameColumn).data().toString() +
+                              proxy.index(row, Catalogue::QuantityColumn).data().toString();
             return result;
         };
         QCOMPARE(order(), QStringList({"a4", "c1", "a9", "a2", "b5"}));

@@ -4,11 +4,12 @@
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/tableview_master.h"
-#include "mainwindow/treewidget_editable.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/recordingopener.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
+#include "trees/elementdrag.h"
+#include "trees/treewidget_editable.h"
 #include "viewer/mupdf.h"
 
 #include <QDrag>
@@ -228,13 +229,20 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("https") << "https://shop.example/x" << "https://shop.example/x";
-        QTest::newRow("bare host") << "www.example.com" << "http://www.example.com";
-        QTest::newRow("local file") << "file:///etc/passwd" << "";
-        QTest::newRow("absolute path") << "/usr/bin/xterm" << "";
-        QTest::newRow("script") << "javascript:alert(1)" << "";
-        QTest::newRow("another scheme") << "ftp://shop.example/x" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("https") << "https://shop.example/x"
+                               << "https://shop.example/x";
+        QTest::newRow("bare host") << "www.example.com"
+                                   << "http://www.example.com";
+        QTest::newRow("local file") << "file:///etc/passwd"
+                                    << "";
+        QTest::newRow("absolute path") << "/usr/bin/xterm"
+                                       << "";
+        QTest::newRow("script") << "javascript:alert(1)"
+                                << "";
+        QTest::newRow("another scheme") << "ftp://shop.example/x"
+                                        << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void providerLinksOpenOnlyWebAddresses()
     {
@@ -294,8 +302,8 @@ private slots:
         // deleted at the next turn of the event loop.
         const auto *drag = t.view.findChild<QDrag *>();
         QVERIFY(drag);
-        QCOMPARE(drag->mimeData()->formats(), QStringList{QLatin1String(Catalogue::ElementIdsMimeType)});
-        QCOMPARE(drag->mimeData()->data(QLatin1String(Catalogue::ElementIdsMimeType)), expected);
+        QCOMPARE(drag->mimeData()->formats(), QStringList{QLatin1String(ElementDrag::MimeType)});
+        QCOMPARE(drag->mimeData()->data(QLatin1String(ElementDrag::MimeType)), expected);
         QCOMPARE(t.view.selectionModel()->selectedRows().size(), chosen.size());
         QTest::mouseRelease(t.view.viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 10));
     }

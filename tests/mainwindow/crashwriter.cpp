@@ -24,8 +24,8 @@
 #include "catalogue/tableview_master.h"
 #include "mainwindow/dialog_puttakeelement.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/treewidget_editable.h"
 #include "resources/resources.h"
+#include "trees/treewidget_editable.h"
 
 #include <QAction>
 #include <QApplication>

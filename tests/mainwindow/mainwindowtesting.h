@@ -6,9 +6,8 @@
 #include "catalogue/tableview_master.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/statusbar.h"
-#include "mainwindow/treewidget_editable.h"
-
 #include "reference/tableview_base.h"
+#include "trees/treewidget_editable.h"
 
 #include <QAction>
 #include <QApplication>

@@ -21,8 +21,8 @@
 #include "app/startup.h"
 #include "catalogue/dialog_editelement.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/treewidget_editable.h"
 #include "resources/resources.h"
+#include "trees/treewidget_editable.h"
 
 #include <QAction>
 #include <QApplication>

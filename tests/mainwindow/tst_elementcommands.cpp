@@ -9,10 +9,10 @@
 #include "catalogue/tableview_master.h"
 #include "mainwindow/dialog_printpreview.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/treewidget_editable.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
+#include "trees/treewidget_editable.h"
 
 #include <QAction>
 #include <QApplication>

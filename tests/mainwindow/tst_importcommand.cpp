@@ -2,12 +2,12 @@
 #include "exchange/combobox_unique.h"
 #include "exchange/dialog_import.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/treewidget_editable.h"
 #include "tests/exchange/exchangetesting.h"
 #include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
+#include "trees/treewidget_editable.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -7,12 +7,12 @@
 #include "mainwindow/animated_widget.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/statusbar.h"
-#include "mainwindow/treewidget_editable.h"
 #include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 #include "tests/support/writeprotection.h"
+#include "trees/treewidget_editable.h"
 #include "viewer/datasheetpreviewwindow.h"
 
 #include <QAction>

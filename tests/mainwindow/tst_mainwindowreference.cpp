@@ -4,13 +4,13 @@
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/tableview_master.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/treewidget_editable.h"
 #include "reference/dialog_commondata.h"
 #include "reference/tableview_base.h"
+#include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/testmain.h"
+#include "trees/treewidget_editable.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -19,7 +19,6 @@
 using namespace Catalogue;
 
 namespace {
-
 
 // Renames a package in the reference-books dialog as the user does, and ends
 // the dialog with the button.

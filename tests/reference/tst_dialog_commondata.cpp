@@ -1,5 +1,4 @@
 #include "app/globalsettings.h"
-#include "mainwindow/treewidget_editable.h"
 #include "reference/dialog_commondata.h"
 #include "reference/lineedit_toolbutton.h"
 #include "reference/sqltablemodel_checkable.h"
@@ -8,6 +7,7 @@
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
+#include "trees/treewidget_editable.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

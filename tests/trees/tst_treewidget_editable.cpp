@@ -1,11 +1,11 @@
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
 #include "app/pendingfiles.h"
-#include "catalogue/catalogueroles.h"
-#include "mainwindow/treewidget_editable.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
+#include "trees/elementdrag.h"
+#include "trees/treewidget_editable.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -713,7 +713,7 @@ private slots:
         tree.source = &elementTable;
         // An element table's drag carries the element IDs alone; the tree
         // takes it on, or the drop would never come.
-        const QString elements = QLatin1String(Catalogue::ElementIdsMimeType);
+        const QString elements = QLatin1String(ElementDrag::MimeType);
         QVERIFY(tree.drop(onB, Qt::MoveAction, elements));
         QVERIFY(tree.drop(empty, Qt::CopyAction, elements));
         QCOMPARE(dropped.count(), 2);

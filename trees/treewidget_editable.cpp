@@ -1,11 +1,11 @@
-#include "mainwindow/treewidget_editable.h"
+#include "trees/treewidget_editable.h"
 
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
 #include "app/prompt.h"
 #include "app/sqltablemodel_base.h"
-#include "catalogue/catalogueroles.h"
-#include "mainwindow/treewidgetdelegate.h"
+#include "trees/elementdrag.h"
+#include "trees/treewidgetdelegate.h"
 
 #include <QDropEvent>
 #include <QHash>
@@ -333,7 +333,7 @@ void TreeWidget_Editable::dropEvent(QDropEvent *event)
 
 QStringList TreeWidget_Editable::mimeTypes() const
 {
-    return QTreeWidget::mimeTypes() << QLatin1String(Catalogue::ElementIdsMimeType);
+    return QTreeWidget::mimeTypes() << QLatin1String(ElementDrag::MimeType);
 }
 
 bool TreeWidget_Editable::dropMimeData(QTreeWidgetItem *, int, const QMimeData *, Qt::DropAction)

@@ -1,4 +1,4 @@
-#include "reference/sqlquerymodel_units.h"
+#include "catalogue/sqlquerymodel_units.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"

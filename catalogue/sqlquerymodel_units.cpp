@@ -1,4 +1,4 @@
-#include "reference/sqlquerymodel_units.h"
+#include "catalogue/sqlquerymodel_units.h"
 
 SqlQueryModel_Units::SqlQueryModel_Units(QObject *parent) : SqlQueryModel_Base(parent)
 {}

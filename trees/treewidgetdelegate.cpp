@@ -1,6 +1,6 @@
-#include "mainwindow/treewidgetdelegate.h"
+#include "trees/treewidgetdelegate.h"
 
-#include "mainwindow/treewidget_editable.h"
+#include "trees/treewidget_editable.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

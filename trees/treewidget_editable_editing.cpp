@@ -5,7 +5,7 @@
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
 #include "app/sqltransaction.h"
-#include "mainwindow/treewidget_editable.h"
+#include "trees/treewidget_editable.h"
 
 #include <QSignalBlocker>
 #include <QSqlError>
