@@ -25,6 +25,7 @@
 #include "mainwindow/dialog_puttakeelement.h"
 #include "mainwindow/mainwindow.h"
 #include "resources/resources.h"
+#include "tests/mainwindow/childprogram.h"
 #include "trees/treewidget_editable.h"
 
 #include <QAction>
@@ -37,33 +38,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
-#include <cstdlib>
+#include <memory>
 
 namespace {
 
-void say(const QString &line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString &why)
-{
-    const QByteArray bytes = why.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
-    std::_Exit(3);
-}
-
-template<typename T> T *child(const QObject &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        fail(QStringLiteral("no widget ") + QLatin1String(name));
-    return found;
-}
+using ChildProgram::child;
+using ChildProgram::fail;
+using ChildProgram::say;
 
 // Fills the dialogs the commands open, as the user would, and refuses every box.
 class Answers : public Prompt::Handler

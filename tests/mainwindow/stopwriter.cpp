@@ -22,6 +22,7 @@
 #include "catalogue/dialog_editelement.h"
 #include "mainwindow/mainwindow.h"
 #include "resources/resources.h"
+#include "tests/mainwindow/childprogram.h"
 #include "trees/treewidget_editable.h"
 
 #include <QAction>
@@ -33,33 +34,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cstdio>
-#include <cstdlib>
+#include <memory>
 
 namespace {
 
-void say(const QString &line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString &why)
-{
-    const QByteArray bytes = why.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
-    std::_Exit(3);
-}
-
-template<typename T> T *child(const QObject &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        fail(QStringLiteral("no widget ") + QLatin1String(name));
-    return found;
-}
+using ChildProgram::child;
+using ChildProgram::fail;
+using ChildProgram::say;
 
 // Answers the file dialogs with the files given, fills the element dialog as
 // the user would, and refuses every box.
