@@ -37,6 +37,13 @@ void DatasheetPreviewWindow::openFile(const QFileInfo &file)
         showFailure(tr("The file is missing:\n%1").arg(shownName(file.filePath())));
         return;
     }
+    // A pipe or a device named like a document would block the reader for
+    // ever, and a folder holds nothing to show.
+    if (!file.isFile()) {
+        showFailure(tr("This is not a document but a folder, a device or a pipe:\n%1")
+                        .arg(shownName(file.filePath())));
+        return;
+    }
     // Substring tests: a suffix such as "svgz" still reaches the image
     // reader, which tells the format from the content.
     const QString suffix = file.suffix().toLower();

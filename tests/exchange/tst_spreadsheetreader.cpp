@@ -1,19 +1,11 @@
 #include "exchange/spreadsheetreader.h"
 #include "tests/exchange/exchangetesting.h"
+#include "tests/support/fifo.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtEndian>
-
-#ifdef Q_OS_UNIX
-#include <atomic>
-#include <chrono>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
-#endif
 
 using namespace ExchangeTesting;
 
@@ -43,44 +35,6 @@ QVector<QVariantList> expectedContent()
         {"x", 12.34, 1234567.89, none, none, none, "far"},
     };
 }
-
-#ifdef Q_OS_UNIX
-// Should the reader open the FIFO, its open waits for a writer: this one
-// comes from another thread as soon as the FIFO has a reader, so that the
-// open returns (with nothing to read) and the test fails instead of hanging.
-class FifoUnblocker
-{
-public:
-    explicit FifoUnblocker(const QString &fifo)
-    {
-        if (fifo.isEmpty())
-            return;
-        m_thread = std::thread([this, name = QFile::encodeName(fifo)] {
-            while (!m_stop) {
-                // Without a reader the open fails at once (ENXIO).
-                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    ::close(fd);
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        });
-    }
-    ~FifoUnblocker()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    FifoUnblocker(const FifoUnblocker &) = delete;
-    FifoUnblocker &operator=(const FifoUnblocker &) = delete;
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-#endif
 
 QByteArray withFatLoop(QByteArray file)
 {
@@ -294,7 +248,7 @@ book.save(sys.argv[1])
             QVERIFY(QDir().mkpath(path));
 #ifdef Q_OS_UNIX
         if (kind == "fifo")
-            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            QVERIFY(makeFifo(path));
         if (kind == "zero")
             QVERIFY(QFile::link("/dev/zero", path));
         const FifoUnblocker unblocker(kind == "fifo" ? path : QString());

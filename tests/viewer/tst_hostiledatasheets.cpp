@@ -4,6 +4,7 @@
 // crash, hang, or leave the previous document on screen, and never pop up a
 // box nobody expects.
 
+#include "tests/support/fifo.h"
 #include "tests/support/peakmemory.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
@@ -13,6 +14,7 @@
 #include "viewer/label_datasheet.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -204,6 +206,37 @@ private slots:
         viewer.window.openFile(QFileInfo(m_good));
         QCOMPARE(viewer.state(), QStringLiteral("1/3 ->"));
         QVERIFY(viewer.picture->hasPage());
+    }
+
+    // Only a file is read: a folder or a pipe named like a document is
+    // refused, and the pipe is never opened (its open would wait for ever).
+    void refusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+#ifdef Q_OS_UNIX
+        QTest::newRow("pipe") << "pipe";
+#endif
+    }
+    void refusesWhatIsNotAFile()
+    {
+        QFETCH(QString, kind);
+        const QString path = file(kind + QStringLiteral(".pdf"));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+#ifdef Q_OS_UNIX
+        if (kind == QLatin1String("pipe"))
+            QVERIFY(makeFifo(path));
+        const FifoUnblocker unblocker(kind == QLatin1String("pipe") ? path : QString());
+#endif
+        Viewer viewer;
+        QVERIFY(viewer.show());
+        viewer.window.openFile(QFileInfo(m_good));
+        viewer.window.openFile(QFileInfo(path));
+        QCOMPARE(viewer.state(), QStringLiteral("0/0 --"));
+        QVERIFY(!viewer.picture->hasPage());
+        const QString text = viewer.picture->text();
+        QVERIFY2(text.contains(QLatin1String("not a document")) && text.contains(kind), qPrintable(text));
     }
 
     // A page count read from the file is only a claim: the pages it promises
