@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace {
 const QString rootName = QStringLiteral("Import");
 const QString function = QStringLiteral("ElementImport::run()");
@@ -69,10 +71,10 @@ QVariant ElementImport::cellNumber(const QVariant &value)
 {
     if (isNumber(value)) {
         const double number = value.toDouble();
-        const qlonglong whole = static_cast<qlonglong>(number);
-        // Whole numbers go as integers, so a quantity is stored as one.
-        if (static_cast<double>(whole) == number && qAbs(number) < 9.0e15)
-            return whole;
+        // Whole numbers go as integers, so a quantity is stored as one; the
+        // range is checked first, as a cast of a larger number is undefined.
+        if (qAbs(number) < 9.0e15 && std::trunc(number) == number)
+            return static_cast<qlonglong>(number);
         return number;
     }
     const QString text = cellText(value).trimmed();

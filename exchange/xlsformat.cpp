@@ -8,6 +8,8 @@
 
 #include <QtEndian>
 
+#include <cmath>
+
 using namespace Biff;
 
 namespace {
@@ -312,6 +314,15 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
                     QT_TRANSLATE_NOOP("XlsFormat", "the sheet does not start where the list says"));
     // A formula that yields text keeps it in the STRING record after it.
     int pendingRow = -1, pendingColumn = -1;
+    // Excel writes no infinity or NaN (it has error values for them); such a
+    // number is a damaged cell, never a value the catalogue cannot hold.
+    bool notANumber = false;
+    const auto addNumber = [&](int row, int column, double value) {
+        if (std::isfinite(value))
+            return content->add(row, column, value);
+        notANumber = true;
+        return true;
+    };
     while (records.next(&type, &body)) {
         const int row = body.size() >= 4 ? u16(body, 0) : 0;
         const int column = body.size() >= 4 ? u16(body, 2) : 0;
@@ -346,13 +357,13 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
             if (body.size() < 14)
                 return fail(detail, SheetStatus::Damaged,
                             QT_TRANSLATE_NOOP("XlsFormat", "a short number cell"));
-            added = content->add(row, column, doubleAt(body, 6));
+            added = addNumber(row, column, doubleAt(body, 6));
             break;
         case Rk:
             if (body.size() < 10)
                 return fail(detail, SheetStatus::Damaged,
                             QT_TRANSLATE_NOOP("XlsFormat", "a short number cell"));
-            added = content->add(row, column, rkValue(u32(body, 6)));
+            added = addNumber(row, column, rkValue(u32(body, 6)));
             break;
         case MulRk: {
             // Row, first column, then six bytes (format, value) per column,
@@ -362,7 +373,7 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
                             QT_TRANSLATE_NOOP("XlsFormat", "a damaged run of number cells"));
             const int count = (body.size() - 6) / 6;
             for (int i = 0; i < count && added; ++i)
-                added = content->add(row, column + i, rkValue(u32(body, 4 + 6 * i + 2)));
+                added = addNumber(row, column + i, rkValue(u32(body, 4 + 6 * i + 2)));
             break;
         }
         case BoolErr:
@@ -379,7 +390,7 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
             // The cached result: a double, unless its last two bytes are
             // all ones, when the first byte says what it is.
             if (u16(body, 12) != 0xFFFF) {
-                added = content->add(row, column, doubleAt(body, 6));
+                added = addNumber(row, column, doubleAt(body, 6));
             } else {
                 switch (body.at(6)) {
                 case 0:
@@ -414,6 +425,9 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
         default:
             break;
         }
+        if (notANumber)
+            return fail(detail, SheetStatus::Damaged,
+                        QT_TRANSLATE_NOOP("XlsFormat", "a number cell that holds no number"));
         if (!added)
             return fail(detail, SheetStatus::TooLarge, content->overLimit);
     }

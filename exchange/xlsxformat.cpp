@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -412,7 +413,8 @@ bool readSheet(Package &package, const QString &partName, const QVector<QString>
         } else {
             bool ok = false;
             const double number = value.trimmed().toDouble(&ok);
-            if (!ok)
+            // "inf" and "nan" read as numbers, but no writer stores them.
+            if (!ok || !std::isfinite(number))
                 return package.fail(
                     SheetStatus::Damaged,
                     translated(QT_TRANSLATE_NOOP("XlsxFormat", "a number cell that holds no number")));

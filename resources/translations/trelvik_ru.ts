@@ -233,6 +233,12 @@ Password:</source>
         <translation>Изображение слишком велико для показа (%1 × %2 пикселей):
 %3</translation>
     </message>
+    <message>
+        <source>This is not a document but a folder, a device or a pipe:
+%1</source>
+        <translation>Это не документ, а папка, устройство или канал:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Delegate_Handbook</name>
@@ -1617,6 +1623,10 @@ Continue?</source>
     <message>
         <source>the sheet ends early</source>
         <translation>лист обрывается</translation>
+    </message>
+    <message>
+        <source>a number cell that holds no number</source>
+        <translation>числовая ячейка без числа</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,7 @@
 #include <QtEndian>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -280,6 +281,17 @@ const QVector<HostileCase> &hostileCases()
          [](const QString &path) { return writeTinyStringsXls(path, 2000000); }},
         {"80 MB .xls of one-character strings", "too large",
          [](const QString &path) { return writeTinyStringsXls(path, 20000000); }},
+        // No writer stores these: the catalogue could hold neither.
+        {"a number cell holding infinity", "holds no number",
+         [](const QString &path) {
+             return writeSheet(path, "<row><c><v>1</v></c></row><row><c><v>-inf</v></c></row>", 1);
+         }},
+        {".xls number cell holding NaN", "holds no number",
+         [](const QString &path) {
+             XlsWriter writer("elements", {{"Quantity", XlsWriter::Type::Number}});
+             return writer.addRow({std::numeric_limits<double>::quiet_NaN()}) &&
+                    ExchangeTesting::writeFile(path, writer.workbook());
+         }},
         // Read, not refused: the limits leave room for what the program writes itself,
         // and for a sparse sheet as large as the grid allows.
         {"a whole catalogue exported", "", writeCatalogue},
