@@ -356,7 +356,9 @@ bool PendingFiles::replaceFile(const QString &from, const QString &to, QString *
     std::error_code error;
     std::filesystem::rename(nativePath(from), nativePath(to), error);
     if (error)
-        *reason = QString::fromLocal8Bit(error.message().c_str());
+        // Qt's text for the system's code: translated where Qt translates
+        // it (a full disk, a refused permission), the system's own otherwise.
+        *reason = qt_error_string(error.value());
     return !error;
 }
 

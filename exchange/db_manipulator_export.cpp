@@ -74,9 +74,11 @@ QVariant price(const QVariant &stored)
 // stopped on the way leaves nothing that the next start does not remove.
 bool writeInPlaceOf(const QString &path, const QByteArray &content, QString *reason)
 {
-    // A link stays a link; the file it leads to gets the workbook.
+    // A link stays a link (a chain of them too); the file it leads to gets
+    // the workbook.
     const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    const QString resolved = info.isSymLink() ? info.canonicalFilePath() : QString();
+    const QString target = !resolved.isEmpty() ? resolved : info.isSymLink() ? info.symLinkTarget() : path;
     PendingFiles files;
     const QString scratch = files.scratchFor(target, reason);
     if (scratch.isEmpty())
@@ -89,6 +91,10 @@ bool writeInPlaceOf(const QString &path, const QByteArray &content, QString *rea
         return false;
     }
     file.close();
+    // The new workbook keeps who may read the one it replaces.
+    const QFileInfo previous(target);
+    if (previous.exists())
+        file.setPermissions(previous.permissions());
     if (!files.replace(scratch, target, reason))
         return false;
     files.keep();

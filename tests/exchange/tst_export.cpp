@@ -186,6 +186,20 @@ private slots:
         QCOMPARE(folderEntries(c.folders().path(QString())), QStringList({"export.xls", "program", "work"}));
     }
 
+    // A workbook the user keeps private stays private when exported again.
+    void exportOverAnExistingFileKeepsItsPermissions()
+    {
+        CatalogueFixture c;
+        const QString path = c.folders().path("export.xls");
+        QVERIFY(DB_Manipulator().exportToXls(path));
+        const QFile::Permissions owner =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        QVERIFY(QFile::setPermissions(path, owner));
+        QVERIFY(DB_Manipulator().exportToXls(path));
+        QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 owner & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser));
+    }
+
     void failureKeepsThePreviousFileAndSaysSo_data()
     {
         QTest::addColumn<QString>("failure");
