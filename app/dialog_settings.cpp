@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -85,9 +86,11 @@ void Dialog_Settings::fitTexts()
     pages->setMinimumWidth(entries);
 
     // A folder field is as wide as its path (a full path, typically), and
-    // grows with a longer one; never wider than the screen.
+    // grows with a longer one, up to half the screen: the page list, the
+    // labels and the buttons beside it must stay on the screen too, and a
+    // longer path scrolls inside its field.
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const int widest = screen ? screen->availableGeometry().width() : 1024;
+    const int widest = (screen ? screen->availableGeometry().width() : 1024) / 2;
     QList<QLineEdit *> folders{ui->lineEdit_backup};
     for (const FileKind &kind : fileKinds())
         folders << kind.lineEdit;
@@ -137,6 +140,14 @@ QList<Dialog_Settings::FolderField> Dialog_Settings::folderFields() const
         fields.append({kind.folder, kind.defaultFolder, kind.lineEdit});
     fields.append({&GlobalSettings::backupDir, GlobalSettings::backupDirDefault, ui->lineEdit_backup});
     return fields;
+}
+
+int Dialog_Settings::spinValueToStore(const QSpinBox *spinBox, int stored)
+{
+    // A stored value beyond the box's range is shown at its nearest end; it
+    // stays as it was unless the user set another value.
+    const int shown = qBound(spinBox->minimum(), stored, spinBox->maximum());
+    return spinBox->value() == shown ? stored : spinBox->value();
 }
 
 QString Dialog_Settings::folderToStore(const FolderField &field)
@@ -311,7 +322,8 @@ void Dialog_Settings::on_pushButton_save_clicked()
     if (result() != QDialog::Accepted)
         return;
     GlobalSettings::minimumHighlightColor = m_color;
-    GlobalSettings::minimumQuantity = ui->spinBox_elementsNumber->value();
+    GlobalSettings::minimumQuantity =
+        spinValueToStore(ui->spinBox_elementsNumber, GlobalSettings::minimumQuantity);
     GlobalSettings::locationFullPath = ui->groupBox_locationColumnFullPath->isChecked();
     GlobalSettings::locationSplitter = ui->lineEdit_fullPathSplitter->text();
 
@@ -330,7 +342,7 @@ void Dialog_Settings::on_pushButton_save_clicked()
         GlobalSettings::language = language;
     }
 
-    GlobalSettings::backupPeriod = ui->spinBox_backupPeriod->value();
+    GlobalSettings::backupPeriod = spinValueToStore(ui->spinBox_backupPeriod, GlobalSettings::backupPeriod);
     GlobalSettings::useInternalPdfViewer = ui->checkBox_useInternalPDFviewer->checkState();
     GlobalSettings::hidePrices = ui->checkBox_hidePrices->checkState();
 }

@@ -7,6 +7,7 @@
 
 class QLineEdit;
 class QRadioButton;
+class QSpinBox;
 
 namespace Ui {
 class Dialog_Settings;
@@ -73,6 +74,9 @@ private:
     // What Save stores for the field: the default for a blank field, the
     // stored value for an untouched one.
     static QString folderToStore(const FolderField &field);
+    // What Save stores for a number box: the stored value while the box
+    // shows it as it was (clamped to the box's range, perhaps).
+    static int spinValueToStore(const QSpinBox *spinBox, int stored);
     // False (the user told, the field shown) when the field names a folder
     // that does not exist or cannot be written.
     bool checkFolder(const FolderField &field);

@@ -11,11 +11,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -304,7 +307,8 @@ private slots:
         ScriptedPrompts prompts;
         click(dialog, "pushButton_save");
         VERIFY_PROMPTS(prompts);
-        QCOMPARE(GlobalSettings::minimumQuantity, 99);
+        // Shown at the end of the box's range, kept as stored while untouched.
+        QCOMPARE(GlobalSettings::minimumQuantity, 150);
         QCOMPARE(GlobalSettings::hidePrices, 1);
         QCOMPARE(GlobalSettings::useInternalPdfViewer, 2);
     }
@@ -470,6 +474,26 @@ private slots:
     // Values the dialog cannot show as they are written (a behaviour other
     // than 0, 1 and 2 copies nothing), or shows the same in other words,
     // survive a Save that did not touch them.
+    // A folder field grows with its path, but the dialog never outgrows the
+    // screen: Save and Cancel stay within reach.
+    void aLongFolderKeepsTheDialogOnTheScreen()
+    {
+        QString folder = folders->programDir();
+        while (folder.size() < 300)
+            folder += QStringLiteral("/a folder with a long name");
+        QVERIFY(QDir().mkpath(folder));
+        GlobalSettings::defaultFolderDatasheet = folder;
+        Dialog_Settings dialog;
+        dialog.show();
+        child<QListWidget>(dialog, "listWidget")->setCurrentRow(1);
+        const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+        QVERIFY2(dialog.minimumSizeHint().width() <= screen,
+                 qPrintable(QStringLiteral("%1 > %2").arg(dialog.minimumSizeHint().width()).arg(screen)));
+        // A path of ordinary length is shown whole.
+        QVERIFY(child<QLineEdit>(dialog, "lineEdit_defaultFolderPreview")->minimumWidth() >=
+                QFontMetrics(dialog.font()).horizontalAdvance(GlobalSettings::defaultFolderPreview));
+    }
+
     void untouchedSettingsKeepTheirStoredValues()
     {
         const QString previews = folders->programDir() + QStringLiteral("/Preview");
@@ -478,7 +502,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[FilesAndFolders]\nFileBehavorDatasheet=3\nFileBehavorPreview=-1\n"
                        "FileBehavorImagesPackage=1\nDefaultFolderPreview=" +
-                       previews.toUtf8() + "\n[Global]\nBackupDir=\n");
+                       previews.toUtf8() +
+                       "\n[Tables]\nMinimumQuantity=150\n[Global]\nBackupDir=\nBackupPeriod=1000\n");
         }
         GlobalSettings::clear();
         QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
@@ -499,6 +524,9 @@ private slots:
         QCOMPARE(written.value(QStringLiteral("FilesAndFolders/FileBehavorPreview")).toInt(), -1);
         QCOMPARE(written.value(QStringLiteral("FilesAndFolders/FileBehavorImagesPackage")).toInt(), 1);
         QCOMPARE(written.value(QStringLiteral("FilesAndFolders/DefaultFolderPreview")).toString(), previews);
+        // Numbers beyond their boxes' ranges, shown at the ends of the ranges.
+        QCOMPARE(written.value(QStringLiteral("Tables/MinimumQuantity")).toInt(), 150);
+        QCOMPARE(written.value(QStringLiteral("Global/BackupPeriod")).toInt(), 1000);
         // A blank folder was read as the default, and is written so.
         QCOMPARE(written.value(QStringLiteral("Global/BackupDir")).toString(),
                  QStringLiteral("%AppDir%/Backup"));

@@ -343,8 +343,10 @@ private slots:
             cuts = cutTexts(reference);
             reference.reject();
         } else if (scene.startsWith(QLatin1String("settings"))) {
-            // Folders given as full paths.
-            const QString home = QStringLiteral("/home/anna/Документы/Электроника/Trelvik/");
+            // Folders given as full paths. A folder field takes at most half
+            // the screen (the test's is 800 pixels wide), so that the dialog
+            // fits beside it; a longer path scrolls in its field.
+            const QString home = QStringLiteral("/home/anna/Trelvik/");
             GlobalSettings::defaultFolderDatasheet = home + QStringLiteral("Datasheet");
             GlobalSettings::defaultFolderPreview = home + QStringLiteral("Preview");
             GlobalSettings::defaultFolderImagesLocation = home + QStringLiteral("Images_Location");
