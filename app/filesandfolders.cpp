@@ -147,11 +147,19 @@ bool FilesAndFolders::copySelectedFile()
 bool FilesAndFolders::copyPlannedFile(const QString &source, const QString &destination, QWidget *parent)
 {
     PendingFiles files;
-    if (!stageCopy(files, source, destination, PendingFiles::Record::None, QString(), parent) ||
-        !placeCopies(files, parent))
+    if (!copyPlannedFile(files, source, destination, PendingFiles::Record::None, QString(), parent))
         return false;
     files.keep();
     return true;
+}
+
+bool FilesAndFolders::copyPlannedFile(PendingFiles &files, const QString &source, const QString &destination,
+                                      PendingFiles::Record record, const QString &storedName, QWidget *parent)
+{
+    if (stageCopy(files, source, destination, record, storedName, parent) && placeCopies(files, parent))
+        return true;
+    files.discardUnplaced();
+    return false;
 }
 
 bool FilesAndFolders::stageCopy(PendingFiles &files, const QString &source, const QString &destination,

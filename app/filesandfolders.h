@@ -46,6 +46,12 @@ public:
     // no name. True when the destination now holds the file (or nothing was to
     // be copied).
     static bool copyPlannedFile(const QString &source, const QString &destination, QWidget *parent);
+    // The same for a change that goes on after the copy: it has its name at
+    // once but stays one of files until they are kept or discarded, so that
+    // after a stop the next start removes it unless record names it by
+    // storedName.
+    static bool copyPlannedFile(PendingFiles &files, const QString &source, const QString &destination,
+                                PendingFiles::Record record, const QString &storedName, QWidget *parent);
     // The same in two steps, for a copy that a record names: stageCopy copies
     // the file under a scratch name, placeCopies gives the staged copies their
     // names inside the transaction that writes the record, just before its

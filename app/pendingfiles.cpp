@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -61,6 +62,8 @@ const char *recordName(PendingFiles::Record record)
         return "preview";
     case PendingFiles::Record::LocationImage:
         return "location image";
+    case PendingFiles::Record::PackageImage:
+        return "package image";
     case PendingFiles::Record::None:
         break;
     }
@@ -79,6 +82,8 @@ bool isRecorded(const QSqlDatabase &db, const QString &record, const QString &na
         statement = QStringLiteral("SELECT 1 FROM [elements] WHERE [Preview] = ? LIMIT 1");
     else if (record == QLatin1String(recordName(PendingFiles::Record::LocationImage)))
         statement = QStringLiteral("SELECT 1 FROM [Location] WHERE [Image] = ? LIMIT 1");
+    else if (record == QLatin1String(recordName(PendingFiles::Record::PackageImage)))
+        statement = QStringLiteral("SELECT 1 FROM [Packages] WHERE [Image] = ? LIMIT 1");
     if (statement.isEmpty()) {
         *decided = true;
         return true;
@@ -208,8 +213,10 @@ bool PendingFiles::copy(const QString &source, const QString &target, Record rec
 
 bool PendingFiles::place(Failure *failure)
 {
+    QList<int> placedNow;
     bool placed = true;
-    for (Copy &copy : m_copies) {
+    for (int i = 0; i < m_copies.size(); ++i) {
+        Copy &copy = m_copies[i];
         if (copy.placed)
             continue;
         *failure = Failure{copy.source, copy.target, QString()};
@@ -240,11 +247,14 @@ bool PendingFiles::place(Failure *failure)
         }
         copy.placed = true;
         m_scratch.removeOne(copy.scratch);
+        placedNow << i;
     }
     if (!placed) {
-        // Back under the scratch names, so that what goes on failure is one set.
-        for (Copy &copy : m_copies) {
-            if (copy.placed && QFile::rename(copy.target, copy.scratch)) {
+        // Back under the scratch names, so that what goes on failure is one
+        // set. Copies named by an earlier call are in use already: they stay.
+        for (const int i : qAsConst(placedNow)) {
+            Copy &copy = m_copies[i];
+            if (QFile::rename(copy.target, copy.scratch)) {
                 copy.placed = false;
                 m_scratch << copy.scratch;
             }
@@ -275,6 +285,16 @@ void PendingFiles::discard()
     finish(false);
 }
 
+void PendingFiles::discardUnplaced()
+{
+    for (const QString &scratch : qAsConst(m_scratch))
+        QFile::remove(scratch);
+    m_scratch.clear();
+    m_copies.erase(
+        std::remove_if(m_copies.begin(), m_copies.end(), [](const Copy &copy) { return !copy.placed; }),
+        m_copies.end());
+}
+
 void PendingFiles::finish(bool keepPlaced)
 {
     if (!keepPlaced) {
@@ -283,10 +303,8 @@ void PendingFiles::finish(bool keepPlaced)
                 QFile::remove(copy.target);
         }
     }
-    for (const QString &scratch : qAsConst(m_scratch))
-        QFile::remove(scratch);
+    discardUnplaced();
     m_copies.clear();
-    m_scratch.clear();
     // The journal goes last: until then a stop leaves it for the next start.
     if (m_journal.isOpen()) {
         m_journal.close();

@@ -18,7 +18,10 @@ class QSqlDatabase;
 // record, just before the commit, so a name the catalogue holds never lacks
 // its file. While the change runs, its files are listed in a journal beside
 // the catalogue; the next start removes what a stopped program left there:
-// scratch files, and copies whose record was never committed.
+// scratch files, and copies whose record was never committed. A change may
+// also go on while its copies already have their names (a dialog session that
+// shows them at once): its journal then lists them until it keeps or discards
+// them.
 class PendingFiles
 {
     Q_DECLARE_TR_FUNCTIONS(PendingFiles)
@@ -26,7 +29,7 @@ class PendingFiles
 public:
     // Where the catalogue names a copy, so that the next start can tell a
     // committed copy from one whose change never was.
-    enum class Record { None, Datasheet, Preview, LocationImage };
+    enum class Record { None, Datasheet, Preview, LocationImage, PackageImage };
 
     struct Failure
     {
@@ -49,8 +52,9 @@ public:
     // by storedName in record (Record::None: by nothing).
     bool copy(const QString &source, const QString &target, Record record, const QString &storedName,
               Failure *failure);
-    // Gives every copy its name, never replacing a file. On failure none of
-    // them keeps its name.
+    // Gives every copy that has none yet its name, never replacing a file. On
+    // failure none of those keeps its name; copies placed by an earlier call
+    // keep theirs.
     bool place(Failure *failure);
     // Puts a finished scratch file in place of target, replacing it.
     bool replace(const QString &scratch, const QString &target, QString *reason);
@@ -58,6 +62,9 @@ public:
     void keep();
     // The change failed: every file it wrote goes.
     void discard();
+    // One step of a change that goes on failed: its scratch files and the
+    // copies without a name go, the placed copies stay the change's.
+    void discardUnplaced();
 
     // Start-up: removes what stopped programs left, asking the catalogue open
     // on db which copies it names.

@@ -13,25 +13,40 @@
 CopiedFiles::CopiedFiles(QObject *parent) : QObject(parent)
 {}
 
-void CopiedFiles::add(const QString &path)
+bool CopiedFiles::copy(const QString &source, const QString &destination, const QString &storedName,
+                       QWidget *parent)
 {
-    if (!path.isEmpty() && !m_paths.contains(path))
-        m_paths << path;
+    // A picture already in the folder is not copied, and not the session's.
+    const bool created = !destination.isEmpty() && !QFileInfo::exists(destination);
+    if (!FilesAndFolders::copyPlannedFile(m_files, source, destination, PendingFiles::Record::PackageImage,
+                                          storedName, parent))
+        return false;
+    if (created)
+        m_paths << destination;
+    return true;
 }
 
 void CopiedFiles::discardAll()
 {
-    remove(m_paths);
+    m_files.discard();
+    m_paths.clear();
 }
 
 void CopiedFiles::discardUnused()
 {
-    if (m_paths.isEmpty())
+    // The list beside the catalogue goes last, once the folder holds only
+    // what the packages name: a stop before then leaves the rest to the next
+    // start.
+    const QStringList copies = m_paths;
+    m_paths.clear();
+    if (copies.isEmpty()) {
+        m_files.keep();
         return;
+    }
     QSqlQuery query;
     if (!query.exec(QStringLiteral("SELECT [Image] FROM [Packages]"))) {
         ErrorHandler::writeLog(QStringLiteral("CopiedFiles::discardUnused()"), query.lastError().text());
-        m_paths.clear();
+        m_files.keep();
         return;
     }
     QList<QFileInfo> named;
@@ -41,20 +56,10 @@ void CopiedFiles::discardUnused()
         if (!path.isEmpty())
             named << QFileInfo(path);
     }
-    QStringList unused;
-    for (const QString &path : qAsConst(m_paths)) {
+    for (const QString &path : copies) {
         // Compared as files, so that another spelling of the same path counts.
-        if (!named.contains(QFileInfo(path)))
-            unused << path;
-    }
-    remove(unused);
-}
-
-void CopiedFiles::remove(const QStringList &paths)
-{
-    for (const QString &path : paths) {
-        if (QFile::exists(path) && !QFile::remove(path))
+        if (!named.contains(QFileInfo(path)) && QFile::exists(path) && !QFile::remove(path))
             qDebug() << "CopiedFiles: cannot remove" << path;
     }
-    m_paths.clear();
+    m_files.keep();
 }

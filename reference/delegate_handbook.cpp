@@ -5,7 +5,6 @@
 #include "reference/lineedit_toolbutton.h"
 #include "reference/tableview_packages.h"
 
-#include <QFileInfo>
 #include <QToolButton>
 
 Delegate_Handbook::Delegate_Handbook(QObject *parent) : QStyledItemDelegate(parent)
@@ -68,15 +67,10 @@ void Delegate_Handbook::toolButtonClicked()
     if (name.isEmpty())
         return;
     GlobalSettings::currentImagesPackagePath = files.lastDir();
-    // A picture already in the folder is not copied, and not the session's.
-    const QString copy = files.destinationFile();
-    const bool created = !copy.isEmpty() && !QFileInfo::exists(copy);
     // A failed copy is reported there; the cell keeps its old file then.
-    if (!files.copySelectedFile())
-        return;
-    if (created)
-        emit fileCopied(copy);
-    if (!editor)
+    const bool copied = m_copies ? m_copies->copy(files.sourceFile(), files.destinationFile(), name, &files)
+                                 : files.copySelectedFile();
+    if (!copied || !editor)
         return;
     editor->setText(name);
     editor->setFocus();

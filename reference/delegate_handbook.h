@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reference/copiedfiles.h"
+
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -20,6 +22,9 @@ public:
 
     // The view served: it tells the packages table apart and parents the file dialogs.
     void setView(QObject *view) { m_view = view; }
+    // The session the browse button's copies belong to; without one a copy
+    // is kept at once.
+    void setCopies(CopiedFiles *copies) { m_copies = copies; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -27,14 +32,10 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
-signals:
-    // The browse button has created this file by copying a picture into the
-    // package image folder.
-    void fileCopied(const QString &path);
-
 public slots:
     void toolButtonClicked();
 
 private:
     QPointer<QObject> m_view;
+    QPointer<CopiedFiles> m_copies;
 };

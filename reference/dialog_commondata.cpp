@@ -172,7 +172,7 @@ void Dialog_CommonData::createTabModel(SqlTableModel_Checkable *&model, MySortFi
     view->setItemDelegate(delegate);
     delegate->setView(view);
     view->connectSaving(delegate);
-    connect(delegate, &Delegate_Handbook::fileCopied, m_copiedFiles, &CopiedFiles::add);
+    delegate->setCopies(m_copiedFiles);
 }
 
 void Dialog_CommonData::createParamsLeftModel()

@@ -1,5 +1,7 @@
+#include "app/filesandfolders.h"
 #include "app/pendingfiles.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
 #include <QDateTime>
@@ -74,6 +76,14 @@ private slots:
                                                                     << "Images_Location/new.png"
                                                                     << "new.png"
                                                                     << "" << true;
+        QTest::newRow("package image the catalogue names") << "package image"
+                                                           << "Images_Package/Корпус SOT-23.png"
+                                                           << "Корпус SOT-23.png"
+                                                           << "" << false;
+        QTest::newRow("package image the catalogue does not name") << "package image"
+                                                                   << "Images_Package/new.png"
+                                                                   << "new.png"
+                                                                   << "" << true;
         // The journal lists the copy, but the file there now is another one.
         QTest::newRow("file replaced since") << "datasheet"
                                              << "Datasheet/new.pdf"
@@ -107,6 +117,7 @@ private slots:
         const int id = c.addElement(element);
         QVERIFY(c.exec(QStringLiteral("UPDATE elements SET Preview = 'p.png' WHERE ID = ?"), {id}));
         QVERIFY(c.exec(QStringLiteral("UPDATE Location SET Image = 'cab.png'")));
+        c.addPackage(QStringLiteral("SOT-23"), QStringLiteral("Корпус SOT-23.png"));
 
         const QString path = c.folders().programDir() + QLatin1Char('/') + file;
         writeFile(path, "the copy");
@@ -130,6 +141,50 @@ private slots:
         PendingFiles::removeLeftovers(c.db());
         QCOMPARE(QFileInfo::exists(path), !removed);
         QCOMPARE(entries(base), QStringList(QStringLiteral("store.sqlite")));
+    }
+
+    // A change that goes on after its copies have their names (a dialog
+    // session): a later copy that fails takes back only itself, and the next
+    // one is placed alone.
+    void aFailedCopyLeavesTheEarlierCopiesOfAChangeThatGoesOn()
+    {
+        CatalogueFixture c;
+        QVERIFY(c.isOpen());
+        const QString folder = c.folders().programDir() + QStringLiteral("/Images_Package/");
+        const QString pictures = c.folders().path(QStringLiteral("pictures/"));
+        for (const char *name : {"a.png", "b.png", "c.png"})
+            writeFile(pictures + QLatin1String(name), name);
+        const auto copy = [&](PendingFiles &files, const char *name) {
+            return FilesAndFolders::copyPlannedFile(
+                files, pictures + QLatin1String(name), folder + QLatin1String(name),
+                PendingFiles::Record::PackageImage, QLatin1String(name), nullptr);
+        };
+        ScriptedPrompts prompts;
+        {
+            PendingFiles session;
+            QVERIFY(copy(session, "a.png"));
+            // Another program takes the name while the copy is made.
+            PendingFiles::setCheckpoint([&folder](const QString &moment) {
+                if (moment == QLatin1String("copied"))
+                    writeFile(folder + QStringLiteral("b.png"), "another program's");
+            });
+            prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Cannot copy the file"));
+            const bool copied = copy(session, "b.png");
+            PendingFiles::setCheckpoint({});
+            QVERIFY(!copied);
+            VERIFY_PROMPTS(prompts);
+            QCOMPARE(entries(folder), (QStringList{QStringLiteral("a.png"), QStringLiteral("b.png")}));
+            QVERIFY(copy(session, "c.png"));
+            VERIFY_PROMPTS(prompts);
+            session.keep();
+        }
+        QCOMPARE(entries(folder),
+                 (QStringList{QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")}));
+        QCOMPARE(entries(QFileInfo(c.folders().databasePath()).absolutePath()),
+                 QStringList(QStringLiteral("store.sqlite")));
+        QFile other(folder + QStringLiteral("b.png"));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("another program's"));
     }
 
     // Another copy of the program in the middle of a change holds its

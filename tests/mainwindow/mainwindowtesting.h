@@ -6,6 +6,7 @@
 #include "catalogue/tableview_master.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/statusbar.h"
+#include "reference/lineedit_toolbutton.h"
 #include "reference/tableview_base.h"
 #include "trees/treewidget_editable.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 // The window's tests reach its widgets the way a user sees them: by the
 // object names of the form.
@@ -88,23 +90,36 @@ struct MainWindowParts
     StatusBar *statusBar;
 };
 
+// Brings a dialog up as the user sees it; false when it did not become active.
+inline bool showActive(QDialog &dialog)
+{
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
+// Opens the editor of a table cell as the user does: the cell clicked, then
+// double-clicked. Null when no editor opened.
+inline QWidget *openCellEditor(QTableView *view, int row, int column)
+{
+    const QPoint cell = view->visualRect(view->model()->index(row, column)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+    return view->indexWidget(view->currentIndex());
+}
+
 // Renames a package in the reference-books dialog as the user does: the
 // row clicked, its name double-clicked, the new name typed, Return. False
 // when the dialog did not come up or no editor opened.
 inline bool typePackageName(QDialog &dialog, const QString &from, const QString &to)
 {
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    if (!QTest::qWaitForWindowActive(&dialog))
+    if (!showActive(dialog))
         return false;
     auto *packages = child<TableView_Base>(dialog, "tableView_packages");
     for (int row = 0; row < packages->model()->rowCount(); ++row) {
         if (packages->model()->index(row, 1).data().toString() != from)
             continue;
-        const QPoint cell = packages->visualRect(packages->model()->index(row, 1)).center();
-        QTest::mouseClick(packages->viewport(), Qt::LeftButton, {}, cell);
-        QTest::mouseDClick(packages->viewport(), Qt::LeftButton, {}, cell);
-        auto *editor = qobject_cast<QLineEdit *>(packages->indexWidget(packages->currentIndex()));
+        auto *editor = qobject_cast<QLineEdit *>(openCellEditor(packages, row, 1));
         if (!editor)
             return false;
         editor->selectAll();
@@ -112,5 +127,26 @@ inline bool typePackageName(QDialog &dialog, const QString &from, const QString 
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
+    return true;
+}
+
+// Gives the first package of the reference-books dialog a picture as the
+// user does: its image file double-clicked, the browse button (whose file
+// dialog the caller answers), Return. False when the dialog did not come up
+// or no editor opened.
+inline bool chooseFirstPackageImage(QDialog &dialog)
+{
+    if (!showActive(dialog))
+        return false;
+    auto *packages = child<TableView_Base>(dialog, "tableView_packages");
+    if (packages->model()->rowCount() == 0)
+        return false;
+    auto *editor = qobject_cast<LineEdit_ToolButton *>(openCellEditor(packages, 0, 2));
+    if (!editor)
+        return false;
+    QTest::mouseClick(editor->button(), Qt::LeftButton);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits and closes its editor through a queued call.
+    QCoreApplication::processEvents();
     return true;
 }

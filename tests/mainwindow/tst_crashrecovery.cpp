@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "catalogue/dialog_editelement.h"
 #include "mainwindow/mainwindow.h"
+#include "tests/mainwindow/mainwindowtesting.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
@@ -281,6 +282,16 @@ private slots:
                                                << "placed" << false;
         QTest::newRow("location image: committed") << "location"
                                                    << "committed" << true;
+        // The reference-books dialog shows a package's new picture at once,
+        // and is still open when the program stops.
+        QTest::newRow("package image: copied") << "package"
+                                               << "copied" << false;
+        QTest::newRow("package image: named") << "package"
+                                              << "placed" << false;
+        QTest::newRow("package image: confirmed, not saved") << "package"
+                                                             << "chosen" << false;
+        QTest::newRow("package image: saved") << "package"
+                                              << "committed" << true;
         QTest::newRow("export: workbook written") << "export"
                                                   << "written" << false;
     }
@@ -301,6 +312,8 @@ private slots:
         writeFile(datasheet, "%PDF-1.4\n" + QByteArray(3 << 20, 'd'));
         const QString image = folders.path(QStringLiteral("downloads/picture.png"));
         QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(image));
+        const QString packageImage = folders.path(QStringLiteral("downloads/Корпус SOT-23.png"));
+        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(packageImage));
         const QString workbook = folders.path(QStringLiteral("exports/elements.xls"));
         writeFile(workbook, "the previous export");
 
@@ -312,6 +325,9 @@ private slots:
         } else if (command == QLatin1String("location")) {
             files = QStringList{image};
             destination = program + QStringLiteral("/Images_Location");
+        } else if (command == QLatin1String("package")) {
+            files = QStringList{packageImage};
+            destination = program + QStringLiteral("/Images_Package");
         }
         const QString output = stopAndKill(folders, moment, command, files);
         QCOMPARE(output, QStringLiteral("STOPPED ") + moment);
@@ -343,11 +359,39 @@ private slots:
         } else if (command == QLatin1String("location")) {
             QCOMPARE(entries(destination), copied);
             QCOMPARE(rows(QStringLiteral("SELECT Image FROM Location WHERE Image IS NOT NULL")), copied);
+        } else if (command == QLatin1String("package")) {
+            QCOMPARE(entries(destination), copied);
+            QCOMPARE(rows(QStringLiteral("SELECT Image FROM Packages WHERE Image <> ''")), copied);
         } else {
             QCOMPARE(entries(destination), QStringList(QStringLiteral("elements.xls")));
             QCOMPARE(readFile(workbook), QByteArray("the previous export"));
         }
-        if (command != QLatin1String("element") || committed)
+        if (committed)
+            return;
+        if (command == QLatin1String("package")) {
+            // Chosen again, the picture goes in as the first time: no question
+            // about a file of the same name, which would be the lost copy.
+            prompts.expectDialog([](QDialog &dialog) {
+                if (!chooseFirstPackageImage(dialog))
+                    return -1;
+                QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_save")),
+                                  Qt::LeftButton);
+                return dialog.result();
+            });
+            prompts.expectFileDialog(packageImage);
+            closeCatalogue();
+            startAgain([](MainWindow &window) {
+                window.findChild<QAction *>(QStringLiteral("actionReference"))->trigger();
+            });
+            VERIFY_PROMPTS(prompts);
+            const QString name = QFileInfo(packageImage).fileName();
+            QCOMPARE(rows(QStringLiteral("SELECT Image FROM Packages WHERE Image <> ''")), QStringList(name));
+            QCOMPARE(entries(destination), QStringList(name));
+            QCOMPARE(readFile(destination + QLatin1Char('/') + name), readFile(packageImage));
+            QCOMPARE(inFlightFiles(folders.path(QString())), QStringList());
+            return;
+        }
+        if (command != QLatin1String("element"))
             return;
 
         // Added again, the datasheet goes in as the first time: no question
