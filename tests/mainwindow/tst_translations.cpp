@@ -288,6 +288,8 @@ private slots:
                               Qt::LeftButton);
             auto *panel = child<Animated_Widget>(window, "animatedWidget");
             QTRY_COMPARE(panel->openingAnimation()->state(), QAbstractAnimation::Stopped);
+            // The layout follows the panel's last width when its events run.
+            QTRY_COMPARE(panel->width(), panel->openedWidth());
             cuts = cutTexts(window);
         } else if (scene == QLatin1String("print preview")) {
             QPrinter printer(QPrinter::ScreenResolution);
