@@ -239,6 +239,22 @@ struct ReferenceSession
     }
 };
 
+// Opens the reference books from the main window and works through one
+// session in them: the edits, then finish().
+Path::Act inReferenceBooks(std::function<void(const ReferenceSession &, const CatalogueFixture &)> edits)
+{
+    return [edits](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+        s.expectDialog([&c, &s, edits](QDialog &dialog) {
+            if (!showActive(dialog))
+                return -1;
+            const ReferenceSession session{dialog, s};
+            edits(session, c);
+            return session.finish();
+        });
+        action(w, "actionReference")->trigger();
+    };
+}
+
 // The element dialog filled in and saved.
 // How the user goes on after a failed save: gives up, or saves once more
 // (answering the move question again, when the element moves).
@@ -763,33 +779,21 @@ private slots:
                     [](CatalogueFixture &c, MainWindow &, const Parts &p) {
                         showElement(p, c.catSmdResistors, c.elements.at(0));
                     },
-                    [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
-                        const int capacitors = c.catCapacitors;
-                        s.expectDialog([&s, capacitors](QDialog &dialog) {
-                            dialog.show();
-                            QApplication::setActiveWindow(&dialog);
-                            if (!QTest::qWaitForWindowActive(&dialog))
-                                return -1;
-                            const ReferenceSession session{dialog, s};
-                            [&] {
-                                if (!session.rename("tableView_packages", "THT", "THT-2") ||
-                                    !session.toggleCategory(capacitors))
-                                    return;
-                                session.tab(1);
-                                if (!session.add("tableView_providers", "Depot"))
-                                    return;
-                                session.tab(2);
-                                if (!session.add("tableView_parameters", "Tolerance"))
-                                    return;
-                                session.tab(3);
-                                if (!session.rename("tableView_units", "nF", "nanoF"))
-                                    return;
-                                session.toggle("tableView_params_left", "Voltage");
-                            }();
-                            return session.finish();
-                        });
-                        action(w, "actionReference")->trigger();
-                    }};
+                    inReferenceBooks([](const ReferenceSession &session, const CatalogueFixture &c) {
+                        if (!session.rename("tableView_packages", "THT", "THT-2") ||
+                            !session.toggleCategory(c.catCapacitors))
+                            return;
+                        session.tab(1);
+                        if (!session.add("tableView_providers", "Depot"))
+                            return;
+                        session.tab(2);
+                        if (!session.add("tableView_parameters", "Tolerance"))
+                            return;
+                        session.tab(3);
+                        if (!session.rename("tableView_units", "nF", "nanoF"))
+                            return;
+                        session.toggle("tableView_params_left", "Voltage");
+                    })};
         // Deleting definitions nobody uses, a parameter's value column with it.
         QTest::newRow("reference books: deletions")
             << Path{[](CatalogueFixture &c) {
@@ -802,26 +806,15 @@ private slots:
                     [](CatalogueFixture &c, MainWindow &, const Parts &p) {
                         showElement(p, c.catCapacitors, c.elements.at(2));
                     },
-                    [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
-                        s.expectDialog([&s](QDialog &dialog) {
-                            dialog.show();
-                            QApplication::setActiveWindow(&dialog);
-                            if (!QTest::qWaitForWindowActive(&dialog))
-                                return -1;
-                            const ReferenceSession session{dialog, s};
-                            [&] {
-                                if (!session.remove("tableView_packages", "SOT-23"))
-                                    return;
-                                session.tab(2);
-                                if (!session.remove("tableView_parameters", "Spare"))
-                                    return;
-                                session.tab(3);
-                                session.remove("tableView_units", "mF");
-                            }();
-                            return session.finish();
-                        });
-                        action(w, "actionReference")->trigger();
-                    }};
+                    inReferenceBooks([](const ReferenceSession &session, const CatalogueFixture &) {
+                        if (!session.remove("tableView_packages", "SOT-23"))
+                            return;
+                        session.tab(2);
+                        if (!session.remove("tableView_parameters", "Spare"))
+                            return;
+                        session.tab(3);
+                        session.remove("tableView_units", "mF");
+                    })};
         QTest::newRow("import") << Path{
             {},
             [](CatalogueFixture &c, MainWindow &, const Parts &p) {
@@ -886,39 +879,29 @@ private slots:
             [](CatalogueFixture &c, MainWindow &, const Parts &p) {
                 showElement(p, c.catSmdResistors, c.elements.at(0));
             },
-            [](CatalogueFixture &c, MainWindow &w, const Parts &, ScriptedPrompts &s) {
-                const int capacitors = c.catCapacitors;
-                s.expectDialog([&s, capacitors](QDialog &dialog) {
-                    dialog.show();
-                    QApplication::setActiveWindow(&dialog);
-                    if (!QTest::qWaitForWindowActive(&dialog))
-                        return -1;
-                    const ReferenceSession session{dialog, s};
-                    [&] {
-                        if (!session.rename("tableView_packages", "THT", "THT-2") ||
-                            !session.toggleCategory(capacitors))
-                            return;
-                        // Long names need new pages of their own.
-                        const QString longName(300, QLatin1Char('d'));
-                        session.tab(1);
-                        if (!session.add("tableView_providers", QStringLiteral("Depot ") + longName) ||
-                            !session.add("tableView_providers", QStringLiteral("Store ") + longName))
-                            return;
-                        session.tab(2);
-                        if (!session.add("tableView_parameters", QStringLiteral("Tolerance ") + longName))
-                            return;
-                        session.tab(3);
-                        session.toggle("tableView_params_left", "Voltage");
-                    }();
-                    QCoreApplication::processEvents();
-                    if (!session.fine() && dialog.isVisible()) {
-                        session.tab(0);
-                        session.rename("tableView_packages", "0805", "0805-late");
-                    }
-                    return session.finish();
-                });
-                action(w, "actionReference")->trigger();
-            }};
+            inReferenceBooks([](const ReferenceSession &session, const CatalogueFixture &c) {
+                [&] {
+                    if (!session.rename("tableView_packages", "THT", "THT-2") ||
+                        !session.toggleCategory(c.catCapacitors))
+                        return;
+                    // Long names need new pages of their own.
+                    const QString longName(300, QLatin1Char('d'));
+                    session.tab(1);
+                    if (!session.add("tableView_providers", QStringLiteral("Depot ") + longName) ||
+                        !session.add("tableView_providers", QStringLiteral("Store ") + longName))
+                        return;
+                    session.tab(2);
+                    if (!session.add("tableView_parameters", QStringLiteral("Tolerance ") + longName))
+                        return;
+                    session.tab(3);
+                    session.toggle("tableView_params_left", "Voltage");
+                }();
+                QCoreApplication::processEvents();
+                if (!session.fine() && session.dialog.isVisible()) {
+                    session.tab(0);
+                    session.rename("tableView_packages", "0805", "0805-late");
+                }
+            })};
         QTest::newRow("add element") << Path{
             {},
             [](CatalogueFixture &c, MainWindow &, const Parts &p) {
@@ -1059,9 +1042,7 @@ private slots:
         bool keptOpen = false;
         QStringList whileBusy;
         prompts.expectDialog([&](QDialog &dialog) {
-            dialog.show();
-            QApplication::setActiveWindow(&dialog);
-            if (!QTest::qWaitForWindowActive(&dialog))
+            if (!showActive(dialog))
                 return -1;
             const ReferenceSession session{dialog, prompts};
             if (!session.rename("tableView_packages", "THT", "THT-2") || !session.toggleCategory(capacitors))

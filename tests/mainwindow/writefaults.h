@@ -14,6 +14,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
+#include <optional>
 
 // A write path of the program run again and again against a fresh catalogue,
 // with the first, the second, ... row write refused, until the path runs
@@ -29,7 +30,8 @@ struct Path
     // Brings the window to where the user starts the command.
     std::function<void(CatalogueFixture &, MainWindow &, const MainWindowParts &)> prepare;
     // Queues the prompts and runs the command as the user does.
-    std::function<void(CatalogueFixture &, MainWindow &, const MainWindowParts &, ScriptedPrompts &)> act;
+    using Act = std::function<void(CatalogueFixture &, MainWindow &, const MainWindowParts &, ScriptedPrompts &)>;
+    Act act;
     // The import goes row by row: a row or a name that cannot be written is
     // left out and counted, and the user is told. Elsewhere a change is whole.
     bool rowsLeftOutAndReported = false;
@@ -130,6 +132,42 @@ inline QStringList commonColumnsLayout(const MainWindowParts &parts)
     return columns;
 }
 
+// Small pages fill (and split) after a few rows, so that every write path
+// needs new pages part-way through.
+inline void useSmallPages(CatalogueFixture &catalogue)
+{
+    QVERIFY(catalogue.exec(QStringLiteral("PRAGMA page_size = 512")));
+    QVERIFY(catalogue.exec(QStringLiteral("VACUUM")));
+}
+
+// A fresh catalogue filled for the path, and the main window open on it.
+struct Stage
+{
+    CatalogueFixture catalogue;
+    std::optional<MainWindow> window;
+    std::optional<MainWindowParts> parts;
+
+    // Fills the catalogue, opens the window and brings it to where the path
+    // starts. A failure is the test's: ask QTest::currentTestFailed().
+    void open(const Path &path, bool smallPages = false)
+    {
+        QVERIFY(catalogue.isOpen());
+        catalogue.fillSample();
+        if (smallPages)
+            useSmallPages(catalogue);
+        if (path.fill)
+            path.fill(catalogue);
+        if (QTest::currentTestFailed())
+            return;
+        window.emplace();
+        parts.emplace(*window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*window));
+        if (path.prepare)
+            path.prepare(catalogue, *window, *parts);
+    }
+};
+
 // Runs the path while another connection holds the write lock (or, with an
 // exclusive lock, keeps the file from being read too): nothing is written
 // (before: the file as the path starts on it; empty: read it first),
@@ -139,19 +177,13 @@ inline void runAgainstALock(const Path &path, QStringList before, WriteLock::Kin
 {
     const QString when =
         kind == WriteLock::Exclusive ? QStringLiteral("exclusive lock") : QStringLiteral("write lock");
-    CatalogueFixture catalogue;
-    QVERIFY(catalogue.isOpen());
-    catalogue.fillSample();
-    if (path.fill)
-        path.fill(catalogue);
-    MainWindow window;
-    const MainWindowParts parts(window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    if (path.prepare)
-        path.prepare(catalogue, window, parts);
+    Stage stage;
+    stage.open(path);
     if (QTest::currentTestFailed())
         return;
+    CatalogueFixture &catalogue = stage.catalogue;
+    MainWindow &window = *stage.window;
+    const MainWindowParts &parts = *stage.parts;
     if (before.isEmpty())
         before = CatalogueFixture::dump();
     else
@@ -196,21 +228,13 @@ inline void sweep(const Path &path, int *points)
     for (int refused = 0; refused == 0 || refused <= writes; ++refused) {
         const QString when = refused ? QStringLiteral("write %1 of %2 refused").arg(refused).arg(writes)
                                      : QStringLiteral("clean run");
-        CatalogueFixture catalogue;
-        QVERIFY(catalogue.isOpen());
-        catalogue.fillSample();
-        if (path.fill)
-            path.fill(catalogue);
+        Stage stage;
+        stage.open(path);
         if (QTest::currentTestFailed())
             return;
-        MainWindow window;
-        const MainWindowParts parts(window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        if (path.prepare)
-            path.prepare(catalogue, window, parts);
-        if (QTest::currentTestFailed())
-            return;
+        CatalogueFixture &catalogue = stage.catalogue;
+        MainWindow &window = *stage.window;
+        const MainWindowParts &parts = *stage.parts;
         const QStringList start = CatalogueFixture::dump();
         if (refused == 0)
             before = start;
@@ -286,14 +310,6 @@ inline bool limitPages(int slack)
     return query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(limit));
 }
 
-// Small pages fill (and split) after a few rows, so that every write path
-// needs new pages part-way through.
-inline void useSmallPages(CatalogueFixture &catalogue)
-{
-    QVERIFY(catalogue.exec(QStringLiteral("PRAGMA page_size = 512")));
-    QVERIFY(catalogue.exec(QStringLiteral("VACUUM")));
-}
-
 // Runs the path clean, then with the file allowed to grow by 0, 1, 2, 4, ...
 // pages until the path stores its change whole. Every run leaves a sound
 // file holding all of the change or nothing of it, with no transaction left
@@ -307,22 +323,13 @@ inline void sweepFullDisk(const Path &path)
         const QString when =
             slack < 0 ? QStringLiteral("clean run") : QStringLiteral("%1 pages left").arg(slack);
         QVERIFY2(slack < 4096, "the path never stored its change");
-        CatalogueFixture catalogue;
-        QVERIFY(catalogue.isOpen());
-        catalogue.fillSample();
-        useSmallPages(catalogue);
-        if (path.fill)
-            path.fill(catalogue);
+        Stage stage;
+        stage.open(path, true);
         if (QTest::currentTestFailed())
             return;
-        MainWindow window;
-        const MainWindowParts parts(window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        if (path.prepare)
-            path.prepare(catalogue, window, parts);
-        if (QTest::currentTestFailed())
-            return;
+        CatalogueFixture &catalogue = stage.catalogue;
+        MainWindow &window = *stage.window;
+        const MainWindowParts &parts = *stage.parts;
         const QStringList start = CatalogueFixture::dump();
         if (slack < 0)
             before = start;
