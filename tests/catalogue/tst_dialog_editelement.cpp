@@ -608,37 +608,22 @@ private slots:
         QCOMPARE(datasheets(dialog)->rowCount(), 0);
     }
 
-    void aFailedCopyKeepsTheDialogOpenWithNothingWritten()
+    // Another file takes the datasheet's planned name before the save, or
+    // while the datasheet is copied (the copy gets its name only inside the
+    // transaction, right before the commit). Nothing is saved: the element
+    // never names a file that is not its copy, the copy does not stay behind,
+    // and the dialog stays open with the input.
+    void aNameTakenBeforeTheCommitStopsTheSave_data()
     {
-        const QString source = db->folders().path(QStringLiteral("downloads/datasheet.pdf"));
-        writeFile(source, "%PDF-1.4 new");
-        const QString destination = datasheetFolder + QStringLiteral("/datasheet.pdf");
-        const QVariant count = readValue(QStringLiteral("SELECT COUNT(*) FROM elements"));
-
-        ScriptedPrompts prompts;
-        Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
-        dialog.show();
-        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("with datasheet"));
-        prompts.expectFileDialog(source);
-        child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
-        // Another file takes the planned name before the save.
-        writeFile(destination, "someone else's");
-        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("exists already"));
-        save(dialog);
-        VERIFY_PROMPTS(prompts);
-
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(readFile(destination), QByteArray("someone else's"));
-        QCOMPARE(readValue(QStringLiteral("SELECT COUNT(*) FROM elements")), count);
-        QCOMPARE(child<QLineEdit>(dialog, "lineEdit_name")->text(), QStringLiteral("with datasheet"));
+        QTest::addColumn<bool>("duringTheCopy");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("before the save") << false << "exists already";
+        QTest::newRow("during the copy") << true << "Cannot copy the file";
     }
-
-    // The copy gets its name only inside the transaction, right before the
-    // commit. When the name cannot be given (here another file took it while
-    // the datasheet was copied), nothing is saved: the element never names a
-    // file that is not its copy, and the copy does not stay behind.
-    void aNameTakenDuringTheCopyStopsTheSave()
+    void aNameTakenBeforeTheCommitStopsTheSave()
     {
+        QFETCH(bool, duringTheCopy);
+        QFETCH(QString, told);
         const QString source = db->folders().path(QStringLiteral("downloads/datasheet.pdf"));
         writeFile(source, "%PDF-1.4 new");
         const QString destination = datasheetFolder + QStringLiteral("/datasheet.pdf");
@@ -650,16 +635,21 @@ private slots:
         child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("with datasheet"));
         prompts.expectFileDialog(source);
         child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
-        PendingFiles::setCheckpoint([destination](const QString &moment) {
-            if (moment == QLatin1String("copied"))
-                writeFile(destination, "someone else's");
-        });
-        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Cannot copy the file"));
+        if (duringTheCopy) {
+            PendingFiles::setCheckpoint([destination](const QString &moment) {
+                if (moment == QLatin1String("copied"))
+                    writeFile(destination, "someone else's");
+            });
+        } else {
+            writeFile(destination, "someone else's");
+        }
+        prompts.expectMessage(QMessageBox::Warning, told);
         save(dialog);
         PendingFiles::setCheckpoint({});
         VERIFY_PROMPTS(prompts);
 
         QVERIFY(dialog.isVisible());
+        QCOMPARE(child<QLineEdit>(dialog, "lineEdit_name")->text(), QStringLiteral("with datasheet"));
         QCOMPARE(readValue(QStringLiteral("SELECT COUNT(*) FROM elements")), count);
         QCOMPARE(QDir(datasheetFolder).entryList(QDir::Files | QDir::Hidden), QStringList("datasheet.pdf"));
         QCOMPARE(readFile(destination), QByteArray("someone else's"));

@@ -303,6 +303,40 @@ Q_DECLARE_METATYPE(WriteFaults::Path)
 // the file outputs against folders that refuse them. A path is a table row:
 // what it adds to the sample catalogue, where the user starts, what the user
 // does.
+// Every resistor shown and selected; with `needRoom`, each change of them
+// needs new pages too.
+Path::Prepare selectTheResistors(bool needRoom)
+{
+    return [needRoom](CatalogueFixture &c, MainWindow &w, const Parts &p) {
+        if (needRoom)
+            needRoomForEveryChange(c);
+        showElement(p, c.catResistors, c.elements.at(1));
+        action(w, "actionSelect_all")->trigger();
+    };
+}
+
+// The resistors dropped on the capacitors, the move confirmed.
+Path moveTheResistorsToACategory(bool needRoom = false)
+{
+    return Path{{}, selectTheResistors(needRoom),
+                [](CatalogueFixture &c, MainWindow &, const Parts &p, ScriptedPrompts &s) {
+                    s.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved to category"),
+                                    QMessageBox::Yes);
+                    emit p.categories->dropped(QVariant(c.catCapacitors));
+                }};
+}
+
+// The resistors deleted, the deletion confirmed.
+Path deleteTheResistors(bool needRoom = false)
+{
+    return Path{{}, selectTheResistors(needRoom),
+                [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
+                    s.expectMessage(QMessageBox::Warning, QStringLiteral("Elements will be deleted"),
+                                    QMessageBox::Yes);
+                    action(w, "actionDelete_element")->trigger();
+                }};
+}
+
 class TestWriteFaults : public QObject
 {
     Q_OBJECT
@@ -387,17 +421,7 @@ private slots:
                 s.expectDialog(changeStockBy(5));
                 action(w, "actionPut")->trigger();
             }};
-        QTest::newRow("delete elements")
-            << Path{{},
-                    [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
-                        showElement(p, c.catResistors, c.elements.at(1));
-                        action(w, "actionSelect_all")->trigger();
-                    },
-                    [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
-                        s.expectMessage(QMessageBox::Warning, QStringLiteral("Elements will be deleted"),
-                                        QMessageBox::Yes);
-                        action(w, "actionDelete_element")->trigger();
-                    }};
+        QTest::newRow("delete elements") << deleteTheResistors();
         QTest::newRow("add element") << Path{
             {},
             [](CatalogueFixture &c, MainWindow &, const Parts &p) {
@@ -493,17 +517,7 @@ private slots:
             false,
             {},
             true};
-        QTest::newRow("move elements to a category")
-            << Path{{},
-                    [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
-                        showElement(p, c.catResistors, c.elements.at(1));
-                        action(w, "actionSelect_all")->trigger();
-                    },
-                    [](CatalogueFixture &c, MainWindow &, const Parts &p, ScriptedPrompts &s) {
-                        s.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved to category"),
-                                        QMessageBox::Yes);
-                        emit p.categories->dropped(QVariant(c.catCapacitors));
-                    }};
+        QTest::newRow("move elements to a category") << moveTheResistorsToACategory();
         QTest::newRow("move elements to a location")
             << Path{{},
                     [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
@@ -918,30 +932,8 @@ private slots:
             }};
         // Moving and deleting elements only shrink rows; here every changed
         // element also stores a note elsewhere, as a change that needs room.
-        QTest::newRow("move elements to a category")
-            << Path{{},
-                    [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
-                        needRoomForEveryChange(c);
-                        showElement(p, c.catResistors, c.elements.at(1));
-                        action(w, "actionSelect_all")->trigger();
-                    },
-                    [](CatalogueFixture &c, MainWindow &, const Parts &p, ScriptedPrompts &s) {
-                        s.expectMessage(QMessageBox::Warning, QStringLiteral("will be moved to category"),
-                                        QMessageBox::Yes);
-                        emit p.categories->dropped(QVariant(c.catCapacitors));
-                    }};
-        QTest::newRow("delete elements")
-            << Path{{},
-                    [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
-                        needRoomForEveryChange(c);
-                        showElement(p, c.catResistors, c.elements.at(1));
-                        action(w, "actionSelect_all")->trigger();
-                    },
-                    [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
-                        s.expectMessage(QMessageBox::Warning, QStringLiteral("Elements will be deleted"),
-                                        QMessageBox::Yes);
-                        action(w, "actionDelete_element")->trigger();
-                    }};
+        QTest::newRow("move elements to a category") << moveTheResistorsToACategory(true);
+        QTest::newRow("delete elements") << deleteTheResistors(true);
     }
     void fullDisk()
     {
@@ -972,17 +964,7 @@ private slots:
                         QTest::keyClicks(editor, QStringLiteral("47"));
                         QTest::keyClick(editor, Qt::Key_Return);
                     }};
-        QTest::newRow("delete elements")
-            << Path{{},
-                    [](CatalogueFixture &c, MainWindow &w, const Parts &p) {
-                        showElement(p, c.catResistors, c.elements.at(1));
-                        action(w, "actionSelect_all")->trigger();
-                    },
-                    [](CatalogueFixture &, MainWindow &w, const Parts &, ScriptedPrompts &s) {
-                        s.expectMessage(QMessageBox::Warning, QStringLiteral("Elements will be deleted"),
-                                        QMessageBox::Yes);
-                        action(w, "actionDelete_element")->trigger();
-                    }};
+        QTest::newRow("delete elements") << deleteTheResistors();
         QTest::newRow("edit element")
             << Path{{},
                     [](CatalogueFixture &c, MainWindow &, const Parts &p) {

@@ -28,7 +28,8 @@ struct Path
     // Fills the catalogue beyond the sample, before the window opens.
     std::function<void(CatalogueFixture &)> fill;
     // Brings the window to where the user starts the command.
-    std::function<void(CatalogueFixture &, MainWindow &, const MainWindowParts &)> prepare;
+    using Prepare = std::function<void(CatalogueFixture &, MainWindow &, const MainWindowParts &)>;
+    Prepare prepare;
     // Queues the prompts and runs the command as the user does.
     using Act = std::function<void(CatalogueFixture &, MainWindow &, const MainWindowParts &, ScriptedPrompts &)>;
     Act act;
@@ -116,6 +117,14 @@ inline void checkWindowMatchesFile(const MainWindowParts &parts, const QString &
              qPrintable(when + QStringLiteral(": element list\n") + difference(shown, stored)));
 }
 
+// The file is sound and no reference dangles.
+inline void checkSound(const QString &when)
+{
+    const QStringList problems = FaultInjection::soundness();
+    QVERIFY2(problems.isEmpty(),
+             qPrintable(when + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
+}
+
 // Where the common table shows its columns: each one's place, width and
 // visibility (the parameter columns follow the listed category).
 inline QStringList commonColumnsLayout(const MainWindowParts &parts)
@@ -199,9 +208,7 @@ inline void runAgainstALock(const Path &path, QStringList before, WriteLock::Kin
         if (QTest::currentTestFailed())
             return;
     }
-    const QStringList problems = FaultInjection::soundness();
-    QVERIFY2(problems.isEmpty(),
-             qPrintable(when + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
+    checkSound(when);
     const QStringList after = CatalogueFixture::dump();
     QVERIFY2(after == before,
              qPrintable(when + QStringLiteral(": written anyway\n") + difference(after, before)));
@@ -261,9 +268,7 @@ inline void sweep(const Path &path, int *points)
                          qPrintable(when + QStringLiteral(": the path wrote less than when clean")));
             }
         }
-        const QStringList problems = FaultInjection::soundness();
-        QVERIFY2(problems.isEmpty(),
-                 qPrintable(when + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
+        checkSound(when);
         const QStringList after = CatalogueFixture::dump();
         if (refused == 0) {
             VERIFY_PROMPTS(prompts);
@@ -346,9 +351,7 @@ inline void sweepFullDisk(const Path &path)
         if (QTest::currentTestFailed())
             return;
 
-        const QStringList problems = FaultInjection::soundness();
-        QVERIFY2(problems.isEmpty(),
-                 qPrintable(when + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
+        checkSound(when);
         const QStringList after = CatalogueFixture::dump();
         checkWindowMatchesFile(parts, when);
         if (QTest::currentTestFailed())
