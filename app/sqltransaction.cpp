@@ -44,8 +44,8 @@ bool inAutocommit(const QSqlDatabase &db)
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("BEGIN")))
         return false;
-    query.exec(QStringLiteral("ROLLBACK"));
-    return true;
+    // Should the probe's own transaction stay open, one is.
+    return query.exec(QStringLiteral("ROLLBACK"));
 }
 
 bool transactionLost(ConnectionState &state, const QSqlDatabase &db)
