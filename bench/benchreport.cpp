@@ -34,6 +34,7 @@ const Goal goals[] = {
     {"viewer_page_turn", 100, false},
     {"viewer_zoom_step", 100, false},
     {"viewer_peak_mb", 150, false},
+    {"viewer_jpeg_peak_mb", 150, false},
     {"import", 3000},
     // The backup streams the catalogue: its memory must not grow with it.
     {"backup_peak_mb", 64, false},

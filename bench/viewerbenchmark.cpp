@@ -1,6 +1,7 @@
 #include "bench/viewerbenchmark.h"
 
 #include "app/processmemory.h"
+#include "tests/support/testpdf.h"
 #include "viewer/datasheetpreviewwindow.h"
 #include "viewer/label_datasheet.h"
 
@@ -34,6 +35,17 @@ QAction *action(DatasheetPreviewWindow &window, const char *text)
             return candidate;
     }
     return nullptr;
+}
+
+// Shows the window and waits until it can be painted.
+void showSized(QWidget &window, const QSize &size)
+{
+    window.resize(size);
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 } // namespace
@@ -96,12 +108,7 @@ void ViewerBenchmark::run()
     }
 
     DatasheetPreviewWindow window;
-    window.resize(windowSize);
-    window.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    showSized(window, windowSize);
     window.openFile(QFileInfo(pdf));
     QAction *next = action(window, "Next page");
     QAction *previous = action(window, "Previous page");
@@ -156,4 +163,50 @@ void ViewerBenchmark::run()
                          .arg(windowSize.height())
                          .arg(picture->width())
                          .arg(picture->height()));
+    measureHugeImages();
+}
+
+// Two A4 pages each covered by a colour JPEG of 20000 x 20000 pixels, which
+// MuPDF decodes from its start for every part it draws, in a large window:
+// zoomed to the most, turned, and fitted.
+void ViewerBenchmark::measureHugeImages()
+{
+    const QString name = QStringLiteral("viewer_jpeg_peak_mb");
+    const QString pdf = m_dir.filePath(QStringLiteral("scans.pdf"));
+    if (!writeHugeImagePdf(pdf, QSize(20000, 20000), {0, 128}, HugeImageEncoding::RgbJpeg)) {
+        m_report.fail(name, QStringLiteral("cannot write the datasheet"));
+        return;
+    }
+    DatasheetPreviewWindow window;
+    showSized(window, QSize(1600, 1000));
+    auto *picture = window.findChild<Label_Datasheet *>(QStringLiteral("picture"));
+    QAction *next = action(window, "Next page");
+    QAction *zoomIn = action(window, "Zoom in");
+    QAction *fitWidth = action(window, "Fit width");
+    if (!picture || !next || !zoomIn || !fitWidth) {
+        m_report.fail(name, QStringLiteral("the viewer has no page actions"));
+        return;
+    }
+    const auto paintAll = [picture] {
+        picture->repaint();
+        while (picture->pendingRenders() > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        picture->repaint();
+    };
+    if (!ProcessMemory::resetPeak()) {
+        m_report.skip(name, QStringLiteral("the system does not tell peak memory"));
+        return;
+    }
+    const double before = ProcessMemory::residentMegabytes();
+    window.openFile(QFileInfo(pdf));
+    while (window.zoomFactor() < DatasheetPreviewWindow::maximumZoom)
+        zoomIn->trigger();
+    paintAll();
+    next->trigger();
+    paintAll();
+    fitWidth->trigger();
+    paintAll();
+    m_report.add(name, BenchReport::Kind::Megabytes, ProcessMemory::peakResidentMegabytes() - before,
+                 QStringLiteral("growth while two pages of 20000 x 20000 JPEG are zoomed to 10, turned and "
+                                "fitted in a 1600 x 1000 window"));
 }

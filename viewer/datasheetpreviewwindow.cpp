@@ -151,9 +151,10 @@ void DatasheetPreviewWindow::showPage(int index)
 {
     if (!m_document)
         return;
-    std::unique_ptr<MuPDF::Page> page(m_document->page(index));
+    bool tooLarge = false;
+    std::unique_ptr<MuPDF::Page> page(m_document->page(index, &tooLarge));
     if (!page) {
-        showPageFailure();
+        showPageFailure(tooLarge);
         return;
     }
     // The new page takes the old one's place in the picture before the old
@@ -163,9 +164,12 @@ void DatasheetPreviewWindow::showPage(int index)
 }
 
 // The document stays open: the other pages may well show.
-void DatasheetPreviewWindow::showPageFailure()
+void DatasheetPreviewWindow::showPageFailure(bool tooLarge)
 {
-    m_picture->showMessage(tr("Can't show page %1").arg(m_currentPage + 1));
+    m_picture->showMessage(tooLarge ? tr("Can't show page %1: its drawing needs more memory than the viewer "
+                                         "gives a page.")
+                                          .arg(m_currentPage + 1)
+                                    : tr("Can't show page %1").arg(m_currentPage + 1));
     m_page.reset();
 }
 

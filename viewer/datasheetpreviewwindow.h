@@ -75,7 +75,8 @@ private:
     double fittedScale() const;
     void fit(double scale);
     void zoomTo(double factor);
-    void showPageFailure();
+    // tooLarge: the page could not be loaded within the memory a document may take.
+    void showPageFailure(bool tooLarge = false);
     void updateNavigation();
 
     QToolBar *m_toolBar = nullptr;

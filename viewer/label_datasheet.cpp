@@ -99,7 +99,8 @@ void Label_Datasheet::paintEvent(QPaintEvent *event)
     const int firstColumn = device.left() / tileSide;
     const int lastColumn = device.right() / tileSide;
 
-    // Every missing tile is asked for first, so that they render side by side.
+    // Every missing tile is asked for first, so that the worker goes from one
+    // to the next while this paint waits.
     QList<quint64> started;
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {

@@ -16,7 +16,7 @@ class TileRenderer;
 // a message. A page is rendered lazily, tile by tile, for the part of it that
 // is on screen, so that neither a high zoom nor a run of resizes costs more
 // than what is shown; a few tiles around the visible part are kept for panning.
-// The tiles render on worker threads: a page that draws quickly is painted at
+// The tiles render on a worker thread: a page that draws quickly is painted at
 // once, one that takes long is painted when its tiles come, and the window
 // answers meanwhile. Showing another page or scale drops the renders under way.
 class Label_Datasheet : public QLabel

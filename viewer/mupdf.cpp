@@ -28,6 +28,9 @@ namespace MuPDF {
 struct MemoryBudget
 {
     std::atomic<size_t> used{0};
+    // How many requests it has refused: a page or render that saw one
+    // needed more than the document may hold.
+    std::atomic<quint64> refusals{0};
 };
 
 // The MuPDF state of one document that its renders on other threads share:
@@ -111,8 +114,10 @@ bool reserve(MemoryBudget *budget, size_t size)
 {
     size_t used = budget->used.load();
     do {
-        if (size > Document::maxMemory - used)
+        if (size > Document::maxMemory - used) {
+            ++budget->refusals;
             return false;
+        }
     } while (!budget->used.compare_exchange_weak(used, used + size));
     return true;
 }
@@ -245,8 +250,9 @@ bool abortRequested(const fz_cookie &cookie)
 }
 
 // The display list replayed under matrix into the pixel box, on white; null
-// when the box is empty or MuPDF fails. The cookie (may be null) lets
-// another thread stop the replay.
+// when the box is empty or MuPDF fails. MuPDF draws straight into the
+// image's pixels, so a render holds one copy of them, outside the document's
+// budget. The cookie (may be null) lets another thread stop the replay.
 QImage renderList(fz_context *ctx, fz_display_list *list, const fz_matrix &matrix, const fz_irect &box,
                   fz_cookie *cookie)
 {
@@ -256,7 +262,9 @@ QImage renderList(fz_context *ctx, fz_display_list *list, const fz_matrix &matri
     // Allocated before the MuPDF calls, and checked: a failed allocation gives
     // a null image, never a crash.
     QImage image(fz_irect_width(box), fz_irect_height(box), QImage::Format_RGBA8888);
-    if (image.isNull())
+    // MuPDF's RGB pixmap with alpha has rows of exactly four bytes a pixel,
+    // as a 32-bit QImage has.
+    if (image.isNull() || image.bytesPerLine() != qsizetype(image.width()) * 4)
         return {};
 
     fz_pixmap *pixmap = nullptr;
@@ -267,7 +275,9 @@ QImage renderList(fz_context *ctx, fz_display_list *list, const fz_matrix &matri
     fz_var(rendered);
     fz_try(ctx)
     {
-        pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 1);
+        pixmap = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_rgb(ctx), box, nullptr, 1, image.bits());
+        // Opaque white (alpha 255), so the premultiplied samples MuPDF draws
+        // equal plain RGBA.
         fz_clear_pixmap_with_value(ctx, pixmap, 255);
         // The draw device gets the identity: the matrix is applied once, when
         // the list is replayed. Only what falls inside the box is drawn.
@@ -279,21 +289,13 @@ QImage renderList(fz_context *ctx, fz_display_list *list, const fz_matrix &matri
     fz_always(ctx)
     {
         fz_drop_device(ctx, device);
+        // Only the pixmap's record goes: the pixels are the image's.
+        fz_drop_pixmap(ctx, pixmap);
     }
     fz_catch(ctx)
     {
         rendered = false;
     }
-    if (rendered) {
-        // The pixmap is opaque (cleared to white, alpha 255), so its
-        // premultiplied samples equal plain RGBA.
-        const unsigned char *samples = fz_pixmap_samples(ctx, pixmap);
-        const int stride = fz_pixmap_stride(ctx, pixmap);
-        const size_t rowBytes = size_t(image.width()) * 4;
-        for (int y = 0; y < image.height(); ++y)
-            std::memcpy(image.scanLine(y), samples + size_t(y) * size_t(stride), rowBytes);
-    }
-    fz_drop_pixmap(ctx, pixmap);
     return rendered ? image : QImage();
 }
 
@@ -331,14 +333,13 @@ namespace {
 DocumentPrivate *newDocumentRecord()
 {
     auto engine = std::make_shared<Engine>();
-    // The default store size keeps MuPDF's cache of decoded images and fonts
-    // bounded, so a long scanned datasheet does not hold every page's images.
-    // The budget bounds the rest: a file of a few hundred bytes can describe
-    // a page of billions of drawing operations.
+    // The budget bounds everything MuPDF holds for the document: a file of a
+    // few hundred bytes can describe a page of billions of drawing
+    // operations, or an image of gigabytes.
     engine->allocator = {&engine->budget, budgetMalloc, budgetRealloc, budgetFree};
     // Locks, so that renders on other threads can clone the context.
     engine->locks = {engine.get(), lockEngine, unlockEngine};
-    engine->context = fz_new_context(&engine->allocator, &engine->locks, FZ_STORE_DEFAULT);
+    engine->context = fz_new_context(&engine->allocator, &engine->locks, Document::storeSize);
     if (!engine->context)
         return nullptr;
     auto *d = new DocumentPrivate;
@@ -481,10 +482,13 @@ int Document::numPages() const
     return count;
 }
 
-Page *Document::page(int index) const
+Page *Document::page(int index, bool *tooLarge) const
 {
+    if (tooLarge)
+        *tooLarge = false;
     if (index < 0)
         return nullptr;
+    const quint64 refusalsBefore = d->engine->budget.refusals;
     auto *record = new PagePrivate(d);
     fz_context *ctx = d->context;
     fz_device *device = nullptr;
@@ -511,6 +515,8 @@ Page *Document::page(int index) const
     if (!loaded) {
         record->release();
         delete record;
+        if (tooLarge)
+            *tooLarge = d->engine->budget.refusals != refusalsBefore;
         return nullptr;
     }
     d->pages.append(record);

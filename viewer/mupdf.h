@@ -104,14 +104,22 @@ public:
     int numPages() const;
 
     // A new page that the caller owns, or null for an index outside the
-    // document or a page MuPDF cannot interpret.
-    Page *page(int index) const;
+    // document or a page MuPDF cannot interpret. tooLarge (may be null) tells
+    // whether the page failed because its drawing needs more than maxMemory.
+    Page *page(int index, bool *tooLarge = nullptr) const;
 
     // The most memory MuPDF may hold for one document: its pages' display
-    // lists, decoded images and fonts, and renders. A page that needs more
-    // fails to load or render, as a damaged one does. Room for a render of
-    // the largest size (maxImagePixels) and MuPDF's full cache besides.
-    static constexpr size_t maxMemory = size_t(512) * 1024 * 1024;
+    // lists, its cache (storeSize) and what a render decodes. When a request
+    // would exceed it, MuPDF first empties its cache; a page that still needs
+    // more fails to load (tooLarge, see page()), and a render leaves out what
+    // did not fit. The rendered pixels are the
+    // caller's image, outside the budget. With the tiles a viewer keeps, a
+    // page costs at most about 150 MB whatever its images and zoom.
+    static constexpr size_t maxMemory = size_t(96) * 1024 * 1024;
+    // MuPDF's cache of decoded images and fonts, within maxMemory: enough for
+    // the images of a few pages of an ordinary datasheet. The parts of huge
+    // images that renders decode come and go through it.
+    static constexpr size_t storeSize = size_t(32) * 1024 * 1024;
 
 private:
     friend Document *loadDocument(const QString &filePath);

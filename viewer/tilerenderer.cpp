@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
 // One tile's render, shared by the owner's thread and the worker running it.
@@ -22,45 +23,59 @@ struct TileRenderer::Job
     // Dropped by the worker once it has run, on the worker's thread (the
     // render's MuPDF context is its own), so that its memory goes at once.
     std::unique_ptr<MuPDF::AreaRender> render;
+    bool started = false;
     bool finished = false;
     bool cancelled = false;
     QImage image;
 };
 
-// Where workers hand finished jobs; the owner unhooks itself when it goes.
-struct TileRenderer::Sink
+// The renderer's queue of jobs, worked through by at most one worker at a
+// time, and where that worker hands finished jobs. The owner unhooks itself
+// when it goes; a worker still draining then only drops what is left.
+struct TileRenderer::Lane
 {
     std::mutex mutex;
+    std::deque<std::shared_ptr<Job>> queue;
+    bool draining = false;
     TileRenderer *owner = nullptr;
 };
 
 namespace {
 
-// The workers of every viewer window. A few, so that the tiles of a page
-// render side by side; they end with the application, after finishing (or
-// abandoning, once cancelled) what they run.
+int defaultWorkerCount()
+{
+    return qBound(2, QThread::idealThreadCount(), 4);
+}
+
+// The workers of every viewer window. They end with the application, after
+// finishing (or abandoning, once cancelled) what they run.
 QThreadPool *renderPool()
 {
     static QPointer<QThreadPool> pool;
     if (!pool) {
         pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(qBound(2, QThread::idealThreadCount(), 4));
+        pool->setMaxThreadCount(defaultWorkerCount());
     }
     return pool;
 }
 
 } // namespace
 
-TileRenderer::TileRenderer(QObject *parent) : QObject(parent), m_sink(std::make_shared<Sink>())
+TileRenderer::TileRenderer(QObject *parent) : QObject(parent), m_lane(std::make_shared<Lane>())
 {
-    m_sink->owner = this;
+    m_lane->owner = this;
 }
 
 TileRenderer::~TileRenderer()
 {
     cancelAll();
-    const std::lock_guard<std::mutex> locker(m_sink->mutex);
-    m_sink->owner = nullptr;
+    const std::lock_guard<std::mutex> locker(m_lane->mutex);
+    m_lane->owner = nullptr;
+}
+
+void TileRenderer::setWorkerCount(int count)
+{
+    renderPool()->setMaxThreadCount(count > 0 ? count : defaultWorkerCount());
 }
 
 void TileRenderer::request(quint64 tile, MuPDF::AreaRender *render)
@@ -76,11 +91,39 @@ void TileRenderer::request(quint64 tile, MuPDF::AreaRender *render)
         job->render.reset(render);
     }
     m_pending.insert(tile, job);
-    const std::shared_ptr<Sink> sink = m_sink;
-    renderPool()->start([job, sink] { runJob(job, sink); });
+    bool start = false;
+    {
+        const std::lock_guard<std::mutex> locker(m_lane->mutex);
+        m_lane->queue.push_back(job);
+        start = !m_lane->draining;
+        m_lane->draining = true;
+    }
+    if (start) {
+        const std::shared_ptr<Lane> lane = m_lane;
+        renderPool()->start([lane] { drain(lane); });
+    }
 }
 
-void TileRenderer::runJob(const std::shared_ptr<Job> &job, const std::shared_ptr<Sink> &sink)
+void TileRenderer::drain(const std::shared_ptr<Lane> &lane)
+{
+    // The worker that found the lane idle keeps it: the next job starts as
+    // soon as one ends, without a turn of the owner's event loop between.
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            const std::lock_guard<std::mutex> locker(lane->mutex);
+            if (lane->queue.empty()) {
+                lane->draining = false;
+                return;
+            }
+            job = std::move(lane->queue.front());
+            lane->queue.pop_front();
+        }
+        runJob(job, lane);
+    }
+}
+
+void TileRenderer::runJob(const std::shared_ptr<Job> &job, const std::shared_ptr<Lane> &lane)
 {
     // Only the worker drops the render, so it stays valid outside the lock,
     // where the owner's thread may cancel it while it runs.
@@ -89,6 +132,7 @@ void TileRenderer::runJob(const std::shared_ptr<Job> &job, const std::shared_ptr
         const std::lock_guard<std::mutex> locker(job->mutex);
         if (!job->cancelled)
             render = job->render.get();
+        job->started = true;
     }
     const QImage image = render ? render->run() : QImage();
     {
@@ -98,10 +142,10 @@ void TileRenderer::runJob(const std::shared_ptr<Job> &job, const std::shared_ptr
         job->render.reset();
     }
     job->ended.notify_all();
-    const std::lock_guard<std::mutex> locker(sink->mutex);
-    if (TileRenderer *owner = sink->owner) {
+    const std::lock_guard<std::mutex> locker(lane->mutex);
+    if (TileRenderer *owner = lane->owner) {
         // Posted while the owner cannot go: its destructor waits for the
-        // sink's lock. A posted call to an object that has gone is dropped.
+        // lane's lock. A posted call to an object that has gone is dropped.
         QMetaObject::invokeMethod(
             owner, [owner, job] { owner->finish(job); }, Qt::QueuedConnection);
     }
@@ -133,9 +177,14 @@ void TileRenderer::cancel(quint64 tile)
         return;
     const std::lock_guard<std::mutex> locker(job->mutex);
     job->cancelled = true;
-    // Run by the worker without the lock: cancel() is made for that.
-    if (job->render)
+    if (!job->started) {
+        // Still queued: nothing runs it, so its hold on the page's drawing
+        // goes now rather than when its turn comes.
+        job->render.reset();
+    } else if (job->render) {
+        // Run by the worker without the lock: cancel() is made for that.
         job->render->cancel();
+    }
 }
 
 void TileRenderer::cancelAll()

@@ -239,6 +239,10 @@ Password:</source>
         <translation>Это не документ, а папка, устройство или канал:
 %1</translation>
     </message>
+    <message>
+        <source>Can&apos;t show page %1: its drawing needs more memory than the viewer gives a page.</source>
+        <translation>Не удаётся показать страницу %1: её рисунку нужно больше памяти, чем просмотрщик отводит на страницу.</translation>
+    </message>
 </context>
 <context>
     <name>Delegate_Handbook</name>

@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QtEndian>
 
+#include <cstdlib>
 #include <cstring>
 
 extern "C" {
@@ -13,6 +14,9 @@ extern "C" {
 #include <mupdf/pdf.h>
 }
 #include <zlib.h>
+// jpeglib.h needs the standard types declared first.
+#include <cstdio>
+#include <jpeglib.h>
 
 bool writeTestPdf(const QString &path, const QVector<QSizeF> &pageSizes, const QRectF &box)
 {
@@ -172,15 +176,60 @@ bool writeLargeTestPng(const QString &path, const QSize &size)
     return file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.flush();
 }
 
-bool writeHugeImagePdf(const QString &path, const QSize &pixels, const QList<int> &greys)
+namespace {
+
+// An RGB JPEG of the given size, compressed row by row so that the test holds
+// only its compressed bytes; each row runs from the grey level to a tint of
+// it, so the decoder has real work on every block. Null when libjpeg fails.
+QByteArray rgbJpeg(const QSize &pixels, int grey)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    // libjpeg's default error handler ends the process; the sizes here are
+    // checked before, so only a failed allocation can reach it.
+    jpeg_create_compress(&info);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(pixels.width());
+    info.image_height = JDIMENSION(pixels.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 50, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    QByteArray row(pixels.width() * 3, Qt::Uninitialized);
+    for (int x = 0; x < pixels.width(); ++x) {
+        const int shade = x * 64 / pixels.width();
+        row[3 * x] = char(grey);
+        row[3 * x + 1] = char(qBound(0, grey + shade, 255));
+        row[3 * x + 2] = char(qBound(0, grey - shade, 255));
+    }
+    JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row.data())};
+    while (info.next_scanline < info.image_height)
+        jpeg_write_scanlines(&info, rows, 1);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray jpeg(reinterpret_cast<const char *>(buffer), int(size));
+    std::free(buffer);
+    return jpeg;
+}
+
+} // namespace
+
+bool writeHugeImagePdf(const QString &path, const QSize &pixels, const QList<int> &greys,
+                       HugeImageEncoding encoding)
 {
     if (pixels.isEmpty() || greys.isEmpty())
         return false;
     QByteArray kids;
     QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", QByteArray(),
                               rawPdfStream("q 595 0 0 842 0 0 cm /Im Do Q")};
+    const bool jpeg = encoding == HugeImageEncoding::RgbJpeg;
     for (int grey : greys) {
-        const QByteArray image = deflatedRows(QByteArray(pixels.width(), char(grey)), pixels.height());
+        const QByteArray image = jpeg ? rgbJpeg(pixels, grey)
+                                      : deflatedRows(QByteArray(pixels.width(), char(grey)), pixels.height());
         if (image.isEmpty())
             return false;
         const int page = objects.size() + 1;
@@ -189,7 +238,8 @@ bool writeHugeImagePdf(const QString &path, const QSize &pixels, const QList<int
                        QByteArray::number(page + 1) + " 0 R >> >> >>";
         objects << "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(pixels.width()) +
                        " /Height " + QByteArray::number(pixels.height()) +
-                       " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+                       (jpeg ? " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length "
+                             : " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length ") +
                        QByteArray::number(image.size()) + " >>\nstream\n" + image + "\nendstream";
         kids += QByteArray::number(page) + " 0 R ";
     }

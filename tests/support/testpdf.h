@@ -29,10 +29,15 @@ enum class PdfEncryption { Rc4_128, Aes256 };
 bool writeProtectedPdf(const QString &source, const QString &target, const QByteArray &userPassword,
                        const QByteArray &ownerPassword, PdfEncryption encryption = PdfEncryption::Rc4_128);
 
+// How the images of writeHugeImagePdf() are stored. A grey Flate image can
+// be decoded a band at a time; a JPEG has to be decoded from its start, and
+// in colour it takes three times the memory.
+enum class HugeImageEncoding { GreyFlate, RgbJpeg };
 // Writes an A4 PDF with one page per grey level given (0 black to 255
-// white), each covered by one grey image of the given size in pixels: a few
-// hundred kilobytes that MuPDF decodes for seconds whenever it draws a page.
-bool writeHugeImagePdf(const QString &path, const QSize &pixels, const QList<int> &greys);
+// white), each covered by one image of the given size in pixels: a few
+// megabytes at most that MuPDF decodes for seconds whenever it draws a page.
+bool writeHugeImagePdf(const QString &path, const QSize &pixels, const QList<int> &greys,
+                       HugeImageEncoding encoding = HugeImageEncoding::GreyFlate);
 
 // Writes a white one-bit PNG of any size, row by row, so that even a picture
 // of gigabytes when decoded costs the test only its compressed bytes.

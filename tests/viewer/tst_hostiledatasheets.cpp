@@ -12,6 +12,7 @@
 #include "tests/viewer/viewertesting.h"
 #include "viewer/datasheetpreviewwindow.h"
 #include "viewer/label_datasheet.h"
+#include "viewer/tilerenderer.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -280,7 +282,9 @@ private slots:
         viewer.window.openFile(QFileInfo(path));
         QCOMPARE(viewer.state(), QStringLiteral("1/1 --"));
         QVERIFY(!viewer.picture->hasPage());
-        QVERIFY2(viewer.picture->text().contains(QLatin1String("page 1")),
+        // Said as what it is, not as a damaged page.
+        QVERIFY2(viewer.picture->text().contains(QLatin1String("page 1")) &&
+                     viewer.picture->text().contains(QLatin1String("memory")),
                  qPrintable(viewer.picture->text()));
         // The memory went with the page: the next file shows.
         viewer.window.openFile(QFileInfo(m_good));
@@ -288,15 +292,28 @@ private slots:
         QVERIFY(viewer.picture->hasPage());
     }
 
-    // Pages that each hold an image of 400 million pixels (3.5 MB on disk),
-    // zoomed to the most, paged and fitted while their renders run: the
-    // renders made obsolete are dropped, and at any zoom only the tiles on
-    // screen are drawn, so the whole costs little more than the screen.
+    // Two pages each covered by one image of 20000 x 20000 pixels, zoomed to
+    // the maximum, paged and fitted in a large window. What a document may
+    // hold is the code's promise, not the machine's: it must not grow with
+    // the workers the machine's cores allow. The images are colour JPEGs,
+    // which are decoded from their start whatever part is drawn.
+    void pagesOfHugeImagesRenderInBoundedMemory_data()
+    {
+        QTest::addColumn<int>("workers");
+        QTest::newRow("1 worker") << 1;
+        QTest::newRow("2 workers") << 2;
+        QTest::newRow("4 workers") << 4;
+    }
     void pagesOfHugeImagesRenderInBoundedMemory()
     {
+        QFETCH(int, workers);
         const QString path = file(QStringLiteral("scans.pdf"));
-        QVERIFY(writeHugeImagePdf(path, QSize(20000, 20000), {0, 128}));
+        if (!QFileInfo::exists(path))
+            QVERIFY(writeHugeImagePdf(path, QSize(20000, 20000), {0, 128}, HugeImageEncoding::RgbJpeg));
+        TileRenderer::setWorkerCount(workers);
+        const auto defaultWorkers = qScopeGuard([] { TileRenderer::setWorkerCount(0); });
         Viewer viewer;
+        viewer.window.resize(1600, 1000);
         QVERIFY(viewer.show());
         bool painted = false;
         const double growth = peakGrowthMb([&] {
@@ -312,9 +329,14 @@ private slots:
             painted = painted && viewer.waitUntilPainted();
         });
         QVERIFY(painted);
+        // MuPDF's cache, one render's decoding and the tiles a window of
+        // this size keeps: about 45 MB, the same in every row. Renders side
+        // by side, each decoding its own part of the image into the cache,
+        // took 110 to 270 MB.
         QVERIFY2(growth < 100, qPrintable(QStringLiteral("%1 MB").arg(growth)));
         QCOMPARE(viewer.state(), QStringLiteral("1/2 ->"));
         QVERIFY(viewer.picture->hasPage() && viewer.picture->text().isEmpty());
+        QVERIFY(!viewer.picture->pageFailed());
     }
 
     // Thousands of pages open like one: only the page on display is loaded,
