@@ -176,18 +176,24 @@ bool MasterModel::setQuery(const QString &statement, const QSqlDatabase &db)
 
 bool MasterModel::setQuery(const QSqlQuery &query)
 {
-    // Every row is read before the model gives up what it shows, so that a
-    // statement that fails half-way (another program locks the file) leaves
-    // the views as they were.
     QSqlQuery rows(query);
     const QString statement = rows.lastQuery();
-    QSqlError error;
-    if (readAll(rows, &error)) {
+    QSqlError error = rows.lastError();
+    if (rows.isActive() && !error.isValid()) {
+        // The statement has read its first row, so it holds the file's read
+        // lock until its last: another program can no longer refuse it. Only
+        // now are the rows shown given up, and the catalogue is held once,
+        // not twice, while the new rows are read.
+        if (install(rows)) {
+            m_statement = statement;
+            return true;
+        }
+        // Cut off half-way (a damaged page): the rows read are no whole set,
+        // and the ones shown before are gone; the common columns stay.
+        error = lastError();
+        installEmpty();
         m_statement = statement;
-        install(rows);
-        return true;
-    }
-    if (statement == m_statement) {
+    } else if (statement == m_statement) {
         // Read again after a change: the file holds what is shown, less any
         // edit that the failed change left in the caches.
         dropEdits();
@@ -195,37 +201,27 @@ bool MasterModel::setQuery(const QSqlQuery &query)
         // The rows of another set: the common columns stay, so the views
         // keep their header layout. Where not even that can be read, the
         // rows shown stay with their statement.
-        QSqlQuery empty{QString::fromLatin1(emptyStatement)};
-        QSqlError ignored;
-        if (readAll(empty, &ignored)) {
+        if (installEmpty())
             m_statement = statement;
-            install(empty);
-        }
     }
     ErrorHandler::showSqlError(QStringLiteral("MasterModel::setQuery"), statement, error);
     return false;
 }
 
-bool MasterModel::readAll(QSqlQuery &query, QSqlError *error)
+bool MasterModel::installEmpty()
 {
-    if (query.isActive() && !query.lastError().isValid()) {
-        // Fills the query's cache with every row.
-        if (!query.isForwardOnly())
-            query.last();
-        if (!query.lastError().isValid())
-            return true;
-    }
-    *error = query.lastError();
-    return false;
+    QSqlQuery empty{QString::fromLatin1(emptyStatement)};
+    return empty.isActive() && !empty.lastError().isValid() && install(empty);
 }
 
-void MasterModel::install(const QSqlQuery &rows)
+bool MasterModel::install(const QSqlQuery &rows)
 {
     // Everything (the rows, the unit table, the location names) is in place
     // before the views and proxies hear of the new content, in one reset.
     beginResetModel();
-    load(rows);
+    const bool loaded = load(rows);
     endResetModel();
+    return loaded;
 }
 
 void MasterModel::dropEdits()

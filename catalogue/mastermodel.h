@@ -43,10 +43,12 @@ public:
     // The common columns without rows.
     bool selectNone();
     // Runs an executed query into the model, fetching every row inside one
-    // reset. A failed query is reported; the model keeps its rows when the
-    // query was its own statement run again, and otherwise shows the common
-    // columns without rows (or, where even those cannot be read, keeps what
-    // it showed). The views' column layout never goes.
+    // reset. A query that fails to start (another program locks the file)
+    // is reported; the model keeps its rows when the query was its own
+    // statement run again, and otherwise shows the common columns without
+    // rows (or, where even those cannot be read, keeps what it showed). One
+    // that breaks off after its start (a damaged page) leaves the common
+    // columns without rows. The views' column layout never goes.
     bool setQuery(const QSqlQuery &query);
     bool setQuery(const QString &statement, const QSqlDatabase &db = QSqlDatabase());
     // Empties the model and every table built from its rows.
@@ -164,9 +166,11 @@ private:
     // Loading
     bool loadParameters(const QVector<qint64> &categoryIds);
     bool load(const QSqlQuery &query);
-    // Reads every row of an executed query; false (error set) when it cannot.
-    static bool readAll(QSqlQuery &query, QSqlError *error);
-    void install(const QSqlQuery &rows);
+    // Reads every row of an executed query into the model, in one reset;
+    // false (the model's error set) when the rows break off.
+    bool install(const QSqlQuery &rows);
+    // The common columns without rows; false when even they cannot be read.
+    bool installEmpty();
     // Forgets the cached edits and the pending row, keeping the rows.
     void dropEdits();
     void clearLoadedState();
