@@ -59,7 +59,8 @@ int nativeCode(const QSqlError &error)
 
 } // namespace
 
-CatalogueCheck::CatalogueCheck(const QSqlDatabase &db, const QString &path) : m_db(db), m_path(path)
+CatalogueCheck::CatalogueCheck(const QSqlDatabase &db, const QString &path, bool readEveryPage)
+    : m_db(db), m_path(path), m_readEveryPage(readEveryPage)
 {}
 
 QString CatalogueCheck::problem() const
@@ -89,16 +90,16 @@ QString CatalogueCheck::contentProblem() const
         return problem.isEmpty() ? failure(error) : problem;
     if (problem.isEmpty())
         problem = tablesProblem();
-    if (problem.isEmpty())
+    if (problem.isEmpty() && m_readEveryPage)
         problem = damageProblem();
     return problem;
 }
 
 QString CatalogueCheck::damageProblem() const
 {
-    // Every page is read once now (a fraction of a second even for a large
-    // catalogue): a damaged one stops the start with one message, instead of
-    // failing the program's reads one after another later.
+    // Every page is read once now (half a second for a large catalogue): a
+    // damaged one stops the start with one message, instead of failing the
+    // program's reads one after another later.
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next())
         return failure(query.lastError());

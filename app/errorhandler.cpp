@@ -1,5 +1,6 @@
 #include "app/errorhandler.h"
 
+#include "app/catalogueclosemark.h"
 #include "app/clock.h"
 #include "app/prompt.h"
 #include "app/sqlitecodes.h"
@@ -28,6 +29,7 @@ void ErrorHandler::showSqlError(const QString &function, const QString &statemen
     }
     Prompt::warning(parent, tr("Error"), message);
     writeLog(function, errorText);
+    CatalogueCloseMark::noteFailure(error);
     // A window whose transaction the failure has undone closes now.
     SqlTransaction::checkConnection();
 }

@@ -2,6 +2,7 @@
 
 #include "app/apppaths.h"
 #include "app/cataloguecheck.h"
+#include "app/catalogueclosemark.h"
 #include "app/globalsettings.h"
 #include "app/pendingfiles.h"
 #include "app/prompt.h"
@@ -34,6 +35,9 @@ QString databaseFilePath()
 
 bool connectDatabase()
 {
+    const CatalogueCloseMark closeMark(databaseFilePath());
+    // Decided before the first read, which rolls back what a stopped run left.
+    const bool closedCleanly = closeMark.matches();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     // "mode=rw" opens an existing file only: when the file is missing the open
     // fails instead of leaving an empty database behind.
@@ -46,15 +50,31 @@ bool connectDatabase()
     }
     // Nothing may write into a file that is not a catalogue, nor start on one
     // whose every later change would fail.
-    const QString problem = CatalogueCheck(db, databaseFilePath()).problem();
+    const QString problem = CatalogueCheck(db, databaseFilePath(), !closedCleanly).problem();
     if (!problem.isEmpty()) {
         db.close();
         Prompt::critical(nullptr, QStringLiteral("Error!"), problem);
         return false;
     }
+    closeMark.forget();
     qDebug() << "Database connect success: " << db.connectionName();
     QSqlQuery query(db);
     return query.exec(QStringLiteral("PRAGMA FOREIGN_KEYS=ON"));
+}
+
+void disconnectDatabase()
+{
+    const QString name = QLatin1String(QSqlDatabase::defaultConnection);
+    bool wasOpen = false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        wasOpen = db.isOpen();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    // Only now: nothing of this run can write the file any more.
+    if (wasOpen)
+        CatalogueCloseMark(databaseFilePath()).write();
 }
 
 void createDataFolders()
@@ -102,5 +122,6 @@ int runApplication(QApplication &app, const MainWindowFactory &makeMainWindow)
     window->show();
     const int result = app.exec();
     window.reset();
+    disconnectDatabase();
     return result;
 }

@@ -114,12 +114,8 @@ bool CatalogueBenchmark::openDefaultConnection()
 
 void CatalogueBenchmark::closeDefaultConnection()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-        if (db.isValid())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    // As the program closes it at shutdown.
+    disconnectDatabase();
 }
 
 bool CatalogueBenchmark::restoreCatalogue()

@@ -5,8 +5,10 @@
 #include "tests/support/testmain.h"
 #include "tests/support/writeprotection.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -196,6 +198,66 @@ private slots:
         TempFolders folders;
         expectFailedStart(folders);
         QVERIFY(!QFile::exists(folders.databasePath()));
+    }
+
+    // Reading every page of a large catalogue takes a while, so a start does
+    // it only when the file may have changed since the program last closed
+    // it cleanly.
+    void wholeFileIsCheckedWhenThereIsDoubt_data()
+    {
+        QTest::addColumn<bool>("runEndsCleanly");
+        QTest::addColumn<bool>("damageKeepsFileTime");
+        QTest::addColumn<bool>("refused");
+        // Written by another program (or copied in) since the clean close.
+        QTest::newRow("file changed since a clean close") << true << false << true;
+        // Nothing tells whether a run that stopped left the file whole.
+        QTest::newRow("last run did not end") << false << true << true;
+        // A file closed cleanly and not written since is not read whole
+        // again; damage no write made shows when its page is read.
+        QTest::newRow("untouched since a clean close") << true << true << false;
+    }
+    void wholeFileIsCheckedWhenThereIsDoubt()
+    {
+        QFETCH(bool, runEndsCleanly);
+        QFETCH(bool, damageKeepsFileTime);
+        QFETCH(bool, refused);
+        TempFolders folders;
+        const QString path = folders.databasePath();
+        QVERIFY(CatalogueSchema::createCatalogue(path));
+        {
+            ScriptedPrompts prompts;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCOMPARE(runApplication(*qApp, [] { return std::make_unique<QWidget>(); }), 0);
+            VERIFY_PROMPTS(prompts);
+        }
+        if (!runEndsCleanly) {
+            // Started, then stopped before its end, with nothing written.
+            QVERIFY(connectDatabase());
+            QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        }
+        const QDateTime written = QFileInfo(path).lastModified();
+        const QByteArray damaged = damagedCatalogue();
+        QCOMPARE(damaged.size(), readFile(path).size());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            // The header stays: its change counter would tell.
+            QVERIFY(file.seek(4096));
+            QCOMPARE(file.write(damaged.mid(4096)), damaged.size() - 4096);
+            if (damageKeepsFileTime)
+                QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        if (refused) {
+            // Made by the first run; a refused start makes none.
+            QVERIFY(QDir(folders.programDir() + "/Preview").removeRecursively());
+            const QString message = expectFailedStart(folders);
+            QVERIFY2(message.contains(QStringLiteral("is damaged")), qPrintable(message));
+        } else {
+            ScriptedPrompts prompts;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCOMPARE(runApplication(*qApp, [] { return std::make_unique<QWidget>(); }), 0);
+            VERIFY_PROMPTS(prompts);
+        }
     }
 
     void successfulRunReturnsEventLoopResult()
