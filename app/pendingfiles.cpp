@@ -1,5 +1,6 @@
 #include "app/pendingfiles.h"
 
+#include "app/errorhandler.h"
 #include "app/startup.h"
 
 #include <QDateTime>
@@ -196,7 +197,7 @@ bool PendingFiles::copy(const QString &source, const QString &target, Record rec
         if (read == 0)
             break;
         if (out.write(buffer.constData(), read) != read) {
-            failure->reason = out.errorString();
+            failure->reason = ErrorHandler::writeFailure(out);
             return false;
         }
         copied += read;
@@ -339,7 +340,7 @@ bool PendingFiles::list(const QByteArray &entry, QString *reason)
     // One write of a whole line: a stop leaves whole lines and at most one cut one.
     const QByteArray line = entry + '\n';
     if (m_journal.write(line) != line.size()) {
-        *reason = m_journal.errorString();
+        *reason = ErrorHandler::writeFailure(m_journal);
         return false;
     }
     return true;
