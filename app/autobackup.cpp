@@ -6,6 +6,7 @@
 #include "app/globalsettings.h"
 #include "app/pendingfiles.h"
 #include "app/prompt.h"
+#include "app/sqlitecodes.h"
 #include "app/startup.h"
 #include "app/zipfilewriter.h"
 
@@ -16,23 +17,31 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QUuid>
+#include <QWidget>
 
 namespace {
 
 const QString entryName = QStringLiteral("store.sqlite");
 // The snapshot and the unfinished archive of a backup in progress lie in the
-// backup folder under names with this prefix, and only while the lock file
-// is held; whatever carries it when nobody holds the lock was left by a
-// backup that was stopped, and goes.
+// backup folder under these names (prefix, a fresh id, suffix), and only
+// while the lock file is held; whatever is named exactly so when nobody holds
+// the lock was left by a backup that was stopped, and goes. The prefix alone
+// proves nothing: a user may give a backup any name.
 const QString scratchPrefix = QStringLiteral("~trelvik-backup-");
+const QString snapshotSuffix = QStringLiteral(".sqlite");
+const QString snapshotJournalSuffix = QStringLiteral(".sqlite-journal");
+const QString archiveSuffix = QStringLiteral(".zip.part");
 const QString lockName = QStringLiteral("~trelvik-backup.lock");
+// The names the program keeps for its own files; a backup is never named so.
+const QString reservedPrefix = QStringLiteral("~trelvik-");
 
 // A copy of the open file could be torn by a write in progress. VACUUM INTO
 // writes a consistent copy instead; run on a connection of its own, it reads
 // the last committed state whatever transaction or unfinished statement the
 // program's connection holds.
-bool takeSnapshot(const QString &source, const QString &target, QString *reason)
+bool takeSnapshot(const QString &source, const QString &target, QSqlError *reason)
 {
     const QString connection = QStringLiteral("trelvik-backup-") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
@@ -46,9 +55,9 @@ bool takeSnapshot(const QString &source, const QString &target, QString *reason)
             query.addBindValue(target);
             ok = ok && query.exec();
             if (!ok)
-                *reason = query.lastError().text();
+                *reason = query.lastError();
         } else {
-            *reason = db.lastError().text();
+            *reason = db.lastError();
         }
         db.close();
     }
@@ -61,17 +70,17 @@ class ScratchFiles
 {
 public:
     explicit ScratchFiles(const QString &folder)
-        : m_base(folder + QLatin1Char('/') + scratchPrefix + QUuid::createUuid().toString(QUuid::Id128))
+        : m_base(folder + QLatin1Char('/') + scratchPrefix + PendingFiles::newId())
     {}
     ~ScratchFiles()
     {
         QFile::remove(snapshot());
         // Left by a snapshot that failed half-way, for example on a full disk.
-        QFile::remove(snapshot() + QStringLiteral("-journal"));
+        QFile::remove(m_base + snapshotJournalSuffix);
         QFile::remove(archive());
     }
-    QString snapshot() const { return m_base + QStringLiteral(".sqlite"); }
-    QString archive() const { return m_base + QStringLiteral(".zip.part"); }
+    QString snapshot() const { return m_base + snapshotSuffix; }
+    QString archive() const { return m_base + archiveSuffix; }
 
 private:
     QString m_base;
@@ -82,59 +91,73 @@ void removeLeftovers(const QString &folder)
     const QStringList leftovers =
         QDir(folder).entryList({scratchPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : leftovers) {
-        if (QFile::remove(folder + QLatin1Char('/') + name))
+        if (PendingFiles::isOwnName(name, scratchPrefix,
+                                    {snapshotSuffix, snapshotJournalSuffix, archiveSuffix}) &&
+            QFile::remove(folder + QLatin1Char('/') + name))
             qDebug() << "Removed what a stopped backup left:" << name;
     }
 }
 
+} // namespace
+
 // Writes the archive to path through scratch files in the folder, under the
-// folder's backup lock. On failure nothing of it is left; reason says why.
-bool writeArchive(const QString &folder, const QString &path, QString *reason)
+// folder's backup lock. On failure nothing of it is left; failure says why.
+bool AutoBackup::writeArchive(const QString &folder, const QString &path, Failure *failure)
 {
     QLockFile lock(folder + QLatin1Char('/') + lockName);
     lock.setStaleLockTime(0); // a stopped program's lock is recognised by its process being gone
     if (!lock.tryLock(0)) {
-        *reason = lock.error() == QLockFile::LockFailedError
-                      ? QStringLiteral("Another backup into this folder is running.")
-                      : QStringLiteral("The backup folder cannot be written: ") + folder;
+        if (lock.error() == QLockFile::LockFailedError)
+            *failure = Failure{Cause::Busy, QStringLiteral("Another backup into this folder is running.")};
+        else
+            failure->detail = QStringLiteral("The lock file cannot be created in ") + folder;
         return false;
     }
     // The snapshot lies in the backup folder, which must have room for the
     // archive anyway, and not in the temporary folder, which may be small.
     const ScratchFiles scratch(folder);
-    if (!takeSnapshot(databaseFilePath(), scratch.snapshot(), reason)) {
-        *reason = QStringLiteral("Snapshot failed: ") + *reason;
+    QSqlError snapshotError;
+    if (!takeSnapshot(databaseFilePath(), scratch.snapshot(), &snapshotError)) {
+        failure->detail = QStringLiteral("Snapshot failed: ") + snapshotError.text();
+        if (SqliteCode::primary(snapshotError) == SqliteCode::Full)
+            failure->cause = Cause::DiskFull;
         return false;
     }
     QFile snapshot(scratch.snapshot());
     if (!snapshot.open(QIODevice::ReadOnly)) {
-        *reason = scratch.snapshot() + QStringLiteral(": ") + snapshot.errorString();
+        failure->detail = scratch.snapshot() + QStringLiteral(": ") + snapshot.errorString();
         return false;
     }
     // Unbuffered, so that a failed write (a full disk) is seen where it happens.
     QFile archive(scratch.archive());
     if (!archive.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        *reason = scratch.archive() + QStringLiteral(": ") + archive.errorString();
+        failure->detail = scratch.archive() + QStringLiteral(": ") + archive.errorString();
         return false;
     }
     ZipFileWriter zip(&archive);
     if (!zip.addFile(entryName, &snapshot, QFile::permissions(databaseFilePath()), Clock::now()) ||
         !zip.close()) {
-        *reason = path + QStringLiteral(": ") + zip.errorString();
+        failure->detail = path + QStringLiteral(": ") + zip.errorString();
+        if (zip.ranOutOfRoom())
+            failure->cause = Cause::DiskFull;
         return false;
     }
     archive.close();
     snapshot.close();
     // Renamed into place only when complete: a failure leaves no partial
     // archive and keeps any old one.
-    if (!PendingFiles::replaceFile(scratch.archive(), path, reason)) {
-        *reason = path + QStringLiteral(": ") + *reason;
+    QString reason;
+    std::error_code code;
+    if (!PendingFiles::replaceFile(scratch.archive(), path, &reason, &code)) {
+        failure->detail = path + QStringLiteral(": ") + reason;
+        if (code == std::errc::filename_too_long)
+            failure->cause = Cause::NameTooLong;
+        else if (code == std::errc::no_space_on_device)
+            failure->cause = Cause::DiskFull;
         return false;
     }
     return true;
 }
-
-} // namespace
 
 AutoBackup::AutoBackup(const QString &backupName, QObject *parent) : QObject(parent), m_backupName(backupName)
 {}
@@ -187,13 +210,19 @@ bool AutoBackup::createBackup(const QString &folder)
     if (!QDir(folder).exists()) {
         ErrorHandler::writeLog(QStringLiteral("AutoBackup::createBackup()"),
                                QStringLiteral("The backup folder does not exist: ") + folder);
-        Prompt::warning(nullptr, tr("Error!"),
+        Prompt::warning(qobject_cast<QWidget *>(parent()), tr("Error!"),
                         tr("Error creating backup! Can't create backup the specified path:") +
                             QLatin1Char('\n') + folder);
         return false;
     }
-    if (!isValidName(m_backupName))
-        return fail(QStringLiteral("Backup name not allowed: ") + m_backupName);
+    const QString problem = nameProblem(m_backupName);
+    if (!problem.isEmpty()) {
+        ErrorHandler::writeLog(QStringLiteral("AutoBackup::createBackup()"),
+                               QStringLiteral("Backup name not allowed: ") + m_backupName);
+        Prompt::warning(qobject_cast<QWidget *>(parent()), tr("Error!"),
+                        tr("Error creating backup!") + QLatin1Char('\n') + problem);
+        return false;
+    }
     const QString name = m_backupName.isEmpty() ? QStringLiteral("store_") +
                                                       Clock::today().toString(QStringLiteral("dd_MM_yyyy"))
                                                 : m_backupName;
@@ -201,9 +230,9 @@ bool AutoBackup::createBackup(const QString &folder)
 
     // Everything the backup wrote is gone, and its lock released, before a
     // failure is shown: a program stopped at the message leaves nothing.
-    QString reason;
-    if (!writeArchive(folder, path, &reason))
-        return fail(reason);
+    Failure failure;
+    if (!writeArchive(folder, path, &failure))
+        return fail(folder, failure);
     qDebug() << "Backup created successfully";
     m_archivePath = path;
     return true;
@@ -211,8 +240,19 @@ bool AutoBackup::createBackup(const QString &folder)
 
 bool AutoBackup::isValidName(const QString &name)
 {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QLatin1String(".."));
+    return nameProblem(name).isEmpty();
+}
+
+QString AutoBackup::nameProblem(const QString &name)
+{
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1String("..")))
+        return tr("A backup name may not contain \"/\", \"\\\" or \"..\".");
+    if (name.startsWith(reservedPrefix, Qt::CaseInsensitive))
+        return tr("A backup name may not begin with \"%1\": the program keeps such names for its own "
+                  "temporary files.")
+            .arg(reservedPrefix);
+    return QString();
 }
 
 QString AutoBackup::suggestedManualName()
@@ -220,9 +260,42 @@ QString AutoBackup::suggestedManualName()
     return QStringLiteral("store_manual_") + Clock::now().toString(QStringLiteral("dd_MM_yyyy_HH_mm_ss"));
 }
 
-bool AutoBackup::fail(const QString &reason) const
+bool AutoBackup::fail(const QString &folder, const Failure &failure) const
 {
-    ErrorHandler::writeLog(QStringLiteral("AutoBackup::createBackup()"), reason);
-    Prompt::warning(nullptr, tr("Error!"), tr("Error creating backup!"));
+    ErrorHandler::writeLog(QStringLiteral("AutoBackup::createBackup()"), failure.detail);
+    Cause cause = failure.cause;
+    // Most failures in a folder that may not be written, or on a disk
+    // without room, come from that, whichever step met it first.
+    if (cause == Cause::Other) {
+        const QStorageInfo storage(folder);
+        if (!QFileInfo(folder).isWritable())
+            cause = Cause::ReadOnly;
+        else if (storage.isValid() && storage.bytesAvailable() == 0)
+            cause = Cause::DiskFull;
+    }
+    const QString shown = QDir::toNativeSeparators(folder);
+    QString reason;
+    switch (cause) {
+    case Cause::Busy:
+        reason = tr("Another backup into the folder \"%1\" is running. Try again when it has finished.")
+                     .arg(shown);
+        break;
+    case Cause::ReadOnly:
+        reason = tr("The backup folder \"%1\" is read-only: nothing can be written there.").arg(shown);
+        break;
+    case Cause::DiskFull:
+        reason = ErrorHandler::diskFullMessage(tr("the backup folder \"%1\"").arg(shown),
+                                               tr("the backup could not be written"));
+        break;
+    case Cause::NameTooLong:
+        reason = tr("The name is too long for a file in the backup folder \"%1\". Choose a shorter name.")
+                     .arg(shown);
+        break;
+    case Cause::Other:
+        reason = tr("The backup could not be written into the folder \"%1\": %2").arg(shown, failure.detail);
+        break;
+    }
+    Prompt::warning(qobject_cast<QWidget *>(parent()), tr("Error!"),
+                    tr("Error creating backup!") + QLatin1Char('\n') + reason);
     return false;
 }

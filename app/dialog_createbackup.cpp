@@ -20,18 +20,22 @@ Dialog_CreateBackup::~Dialog_CreateBackup() = default;
 void Dialog_CreateBackup::on_pushButton_create_clicked()
 {
     const QString name = ui->lineEdit_name->text().trimmed();
-    if (!AutoBackup::isValidName(name)) {
+    const QString problem = AutoBackup::nameProblem(name);
+    if (!problem.isEmpty()) {
         // Kept open, so that the user can correct the name.
-        Prompt::warning(this, tr("Error!"), tr("A backup name may not contain \"/\", \"\\\" or \"..\"."));
+        Prompt::warning(this, tr("Error!"), problem);
         ui->lineEdit_name->setFocus();
         return;
     }
-    // Closed first: a box of the backup then stands on its own.
-    accept();
-    AutoBackup backup(name);
-    // A failure has been reported by the backup itself.
-    if (!backup.checkBackup())
+    // A failure is reported by the backup itself, over this dialog, which
+    // stays open with the name typed: the user may correct it, or make room
+    // and try again.
+    AutoBackup backup(name, this);
+    if (!backup.checkBackup()) {
+        ui->lineEdit_name->setFocus();
         return;
+    }
+    accept();
     QWidget *owner = parentWidget();
     if (!backup.archivePath().isEmpty()) {
         Prompt::information(

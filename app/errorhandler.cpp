@@ -7,7 +7,9 @@
 #include "app/sqlitehandle.h"
 #include "app/sqltransaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -55,8 +57,8 @@ QString ErrorHandler::plainMessage(const QSqlError &error)
     case SqliteCode::Locked:
         return busyMessage();
     case SqliteCode::Full:
-        return tr("The disk that holds the catalogue is full: the change could not be written and has not "
-                  "been made. Make room on the disk, then try again.");
+        return diskFullMessage(tr("the catalogue"),
+                               tr("the change could not be written and has not been made"));
     case SqliteCode::Corrupt:
     case SqliteCode::NotADatabase:
         return tr("The catalogue file is damaged (%1). Close the program and restore the catalogue from a "
@@ -69,6 +71,30 @@ QString ErrorHandler::plainMessage(const QSqlError &error)
     default:
         return QString();
     }
+}
+
+QString ErrorHandler::diskFullMessage(const QString &holder, const QString &consequence)
+{
+    return tr("The disk that holds %1 is full: %2. Make room on the disk, then try again.")
+        .arg(holder, consequence);
+}
+
+QString ErrorHandler::folderFullMessage(const QString &folder)
+{
+    return diskFullMessage(tr("the folder \"%1\"").arg(QDir::toNativeSeparators(folder)),
+                           tr("the file could not be written"));
+}
+
+bool ErrorHandler::isDiskFull(const QFileDevice &file)
+{
+    return file.error() == QFileDevice::NoError || file.error() == QFileDevice::ResourceError;
+}
+
+QString ErrorHandler::writeFailure(const QFileDevice &file)
+{
+    if (isDiskFull(file))
+        return folderFullMessage(QFileInfo(file.fileName()).absolutePath());
+    return file.errorString();
 }
 
 void ErrorHandler::writeLog(const QString &function, const QVariant &message)

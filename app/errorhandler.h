@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QVariant>
 
+class QFileDevice;
 class QSqlError;
 class QSqlQuery;
 class QWidget;
@@ -30,4 +31,20 @@ public:
     static QString plainMessage(const QSqlError &error);
     // What the user is told when another program keeps the catalogue locked.
     static QString busyMessage();
+
+    // A full disk, in the words every such message uses: holder is what lies
+    // on the disk ("the catalogue", "the folder ..."), consequence what could
+    // not be done.
+    static QString diskFullMessage(const QString &holder, const QString &consequence);
+    // A file could not be written into folder for lack of room.
+    static QString folderFullMessage(const QString &folder);
+    // Whether a write to file that returned less than it was given failed for
+    // lack of room. Qt 5 sets no error for
+    // a write that the system cut short, which is how a full disk (or a file
+    // size limit) stops an unbuffered write part-way; that and the system's
+    // own "no space left" count.
+    static bool isDiskFull(const QFileDevice &file);
+    // Why such a write failed, in plain words: the full-disk message
+    // naming the file's folder, or the system's text.
+    static QString writeFailure(const QFileDevice &file);
 };

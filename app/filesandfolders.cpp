@@ -115,10 +115,15 @@ QString FilesAndFolders::askForNewName(const QString &file, const QString &folde
     // so the copy must land in that folder and must not replace another file:
     // otherwise the stored name would lead to a file the user did not choose.
     for (;;) {
-        const QString given =
+        QString given =
             Prompt::saveFileName(this, tr("Save file as"), folder, QStringLiteral("*.") + info.suffix());
         if (given.isEmpty())
             return QString();
+        // The copy keeps the type of the file it copies: without its suffix
+        // it would show no icon and open in no viewer that knows it.
+        const QString suffix = QLatin1Char('.') + info.suffix();
+        if (!info.suffix().isEmpty() && !given.endsWith(suffix, Qt::CaseInsensitive))
+            given += suffix;
         const QString destination = cleanAbsolute(given);
         const QFileInfo destinationInfo(destination);
         if (!sameFolder(destinationInfo.absolutePath(), folder)) {

@@ -48,6 +48,20 @@ QString GlobalSettings::readLanguage(QSettings &settings)
     return settings.value(QStringLiteral("Global/Language"), QString::fromLatin1(defaultLanguage)).toString();
 }
 
+void GlobalSettings::readFolders(QSettings &s)
+{
+    // A key present but blank (or not a text) means the default as much as a missing one.
+    const auto folder = [&s](const char *key, const char *defaultSetting) {
+        return folderOrDefault(s.value(QLatin1String(key)).toString(), defaultSetting);
+    };
+    defaultFolderDatasheet = folder("FilesAndFolders/DefaultFolderDatasheet", datasheetFolderDefault);
+    defaultFolderPreview = folder("FilesAndFolders/DefaultFolderPreview", previewFolderDefault);
+    defaultFolderImagesLocation =
+        folder("FilesAndFolders/DefaultFolderImagesLocation", imagesLocationFolderDefault);
+    defaultFolderImagesPackage =
+        folder("FilesAndFolders/DefaultFolderImagesPackage", imagesPackageFolderDefault);
+}
+
 WindowSettings GlobalSettings::read(QSettings &s)
 {
     WindowSettings window;
@@ -88,22 +102,13 @@ WindowSettings GlobalSettings::read(QSettings &s)
     locationFullPath = s.value(QStringLiteral("Tables/LocationFullPath"), false).toBool();
     locationSplitter = s.value(QStringLiteral("Tables/LocationSplitter"), QStringLiteral("->")).toString();
 
-    // A key present but blank (or not a text) means the default as much as a missing one.
-    const auto folder = [&s](const char *key, const char *defaultSetting) {
-        return folderOrDefault(s.value(QLatin1String(key)).toString(), defaultSetting);
-    };
-    defaultFolderDatasheet = folder("FilesAndFolders/DefaultFolderDatasheet", datasheetFolderDefault);
-    defaultFolderPreview = folder("FilesAndFolders/DefaultFolderPreview", previewFolderDefault);
-    defaultFolderImagesLocation =
-        folder("FilesAndFolders/DefaultFolderImagesLocation", imagesLocationFolderDefault);
-    defaultFolderImagesPackage =
-        folder("FilesAndFolders/DefaultFolderImagesPackage", imagesPackageFolderDefault);
+    readFolders(s);
     fileBehaviorDatasheet = s.value(QStringLiteral("FilesAndFolders/FileBehavorDatasheet"), 0).toInt();
     fileBehaviorPreview = s.value(QStringLiteral("FilesAndFolders/FileBehavorPreview"), 0).toInt();
     fileBehaviorImagesLocation = s.value(QStringLiteral("FilesAndFolders/FileBehavorImagesLocation"), 0).toInt();
     fileBehaviorImagesPackage = s.value(QStringLiteral("FilesAndFolders/FileBehavorImagesPackage"), 0).toInt();
 
-    backupDir = folder("Global/BackupDir", backupDirDefault);
+    backupDir = folderOrDefault(s.value(QStringLiteral("Global/BackupDir")).toString(), backupDirDefault);
     backupPeriod = s.value(QStringLiteral("Global/BackupPeriod"), 7).toInt();
     useInternalPdfViewer = s.value(QStringLiteral("Global/UseInternalPDFviewer"), 0).toInt();
     hidePrices = s.value(QStringLiteral("Global/HidePrices"), 0).toInt();

@@ -88,6 +88,9 @@ struct GlobalSettings
 
     // "Global/Language" only, as start-up needs it before the translations.
     static QString readLanguage(QSettings &settings);
+    // The four data folders only, as start-up needs them to clear up after a
+    // stopped run before the main window reads the rest.
+    static void readFolders(QSettings &settings);
     // Every other key, each with its default when missing. Returns the values
     // the main window applies or keeps itself.
     static WindowSettings read(QSettings &settings);

@@ -1,5 +1,8 @@
 #include "app/pendingfiles.h"
 
+#include "app/errorhandler.h"
+#include "app/filesandfolders.h"
+#include "app/globalsettings.h"
 #include "app/startup.h"
 
 #include <QDateTime>
@@ -9,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -20,9 +24,11 @@
 
 namespace {
 
-// Scratch files lie beside their targets under this prefix. Only files that
-// carry it are ever removed as scratch, whatever a journal says.
+// Scratch files lie beside their targets under this prefix, a fresh id and
+// ".part". Only files named exactly so are ever removed as scratch, whatever
+// a journal says.
 const QString scratchPrefix = QStringLiteral("~trelvik-scratch-");
+const QString scratchSuffix = QStringLiteral(".part");
 // The journals of the changes in flight, beside the catalogue: one list and
 // one lock per change. A list whose lock nobody holds was left by a program
 // that stopped in the middle of the change.
@@ -70,6 +76,49 @@ const char *recordName(PendingFiles::Record record)
     return "";
 }
 
+// The folder setting of a record's kind; empty for a record this program
+// does not know.
+QString recordFolderSetting(const QString &record)
+{
+    const struct
+    {
+        PendingFiles::Record record;
+        const QString &setting;
+        const char *defaultSetting;
+    } kinds[] = {
+        {PendingFiles::Record::Datasheet, GlobalSettings::defaultFolderDatasheet,
+         GlobalSettings::datasheetFolderDefault},
+        {PendingFiles::Record::Preview, GlobalSettings::defaultFolderPreview,
+         GlobalSettings::previewFolderDefault},
+        {PendingFiles::Record::LocationImage, GlobalSettings::defaultFolderImagesLocation,
+         GlobalSettings::imagesLocationFolderDefault},
+        {PendingFiles::Record::PackageImage, GlobalSettings::defaultFolderImagesPackage,
+         GlobalSettings::imagesPackageFolderDefault},
+    };
+    for (const auto &kind : kinds) {
+        if (record == QLatin1String(recordName(kind.record)))
+            return GlobalSettings::folderOrDefault(kind.setting, kind.defaultSetting);
+    }
+    return QString();
+}
+
+// Whether target is a copy the program could have placed for record: a
+// file inside the folder of the record's kind (also when reached through
+// links), under the very path that the stored name stands for. A journal
+// naming anything else is not the program's, and its files stay.
+bool isOwnCopy(const QString &target, const QString &record, const QString &storedName)
+{
+    const QString setting = recordFolderSetting(record);
+    if (setting.isEmpty() || storedName.isEmpty() || FilesAndFolders::leavesFolder(storedName, setting))
+        return false;
+    if (QDir::cleanPath(FilesAndFolders::resolve(storedName, setting)) != QDir::cleanPath(target))
+        return false;
+    const QString folder = QFileInfo(FilesAndFolders::folderFromSetting(setting)).canonicalFilePath();
+    const QString parent = QFileInfo(QFileInfo(target).absolutePath()).canonicalFilePath();
+    return !folder.isEmpty() && !parent.isEmpty() &&
+           (parent == folder || parent.startsWith(folder + QLatin1Char('/')));
+}
+
 // Whether the catalogue names the file; false in *decided when it cannot say
 // now. A record this program does not know keeps its file.
 bool isRecorded(const QSqlDatabase &db, const QString &record, const QString &name, bool *decided)
@@ -112,19 +161,23 @@ bool removeListedLeftovers(const QSqlDatabase &db, const QString &listPath)
         const QJsonObject entry = QJsonDocument::fromJson(line).object();
         if (entry.contains(scratchKey)) {
             const QString scratch = entry.value(scratchKey).toString();
-            if (QFileInfo(scratch).fileName().startsWith(scratchPrefix) && QFile::remove(scratch))
+            if (PendingFiles::isOwnName(QFileInfo(scratch).fileName(), scratchPrefix, {scratchSuffix}) &&
+                QFile::remove(scratch))
                 qDebug() << "Removed what a stopped change left:" << scratch;
             continue;
         }
         const QString target = entry.value(placedKey).toString();
+        const QString record = entry.value(recordKey).toString();
+        const QString storedName = entry.value(nameKey).toString();
         const QFileInfo info(target);
         // Only the very file that was put there: a file of the same name that
         // was there before the rename failed differs in size or time.
         if (target.isEmpty() || !info.isFile() || info.size() != qint64(entry.value(sizeKey).toDouble(-1)) ||
-            info.lastModified().toMSecsSinceEpoch() != qint64(entry.value(modifiedKey).toDouble(-1)))
+            info.lastModified().toMSecsSinceEpoch() != qint64(entry.value(modifiedKey).toDouble(-1)) ||
+            !isOwnCopy(target, record, storedName))
             continue;
         bool decided = false;
-        if (isRecorded(db, entry.value(recordKey).toString(), entry.value(nameKey).toString(), &decided))
+        if (isRecorded(db, record, storedName, &decided))
             complete = complete && decided;
         else if (QFile::remove(target))
             qDebug() << "Removed a copy whose change was never saved:" << target;
@@ -155,8 +208,8 @@ PendingFiles::~PendingFiles()
 
 QString PendingFiles::scratchFor(const QString &target, QString *reason)
 {
-    const QString scratch = QFileInfo(target).absolutePath() + QLatin1Char('/') + scratchPrefix +
-                            QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part");
+    const QString scratch =
+        QFileInfo(target).absolutePath() + QLatin1Char('/') + scratchPrefix + newId() + scratchSuffix;
     if (!list(QJsonDocument(QJsonObject{{scratchKey, scratch}}).toJson(QJsonDocument::Compact), reason))
         return QString();
     m_scratch << scratch;
@@ -196,7 +249,7 @@ bool PendingFiles::copy(const QString &source, const QString &target, Record rec
         if (read == 0)
             break;
         if (out.write(buffer.constData(), read) != read) {
-            failure->reason = out.errorString();
+            failure->reason = ErrorHandler::writeFailure(out);
             return false;
         }
         copied += read;
@@ -316,8 +369,7 @@ void PendingFiles::finish(bool keepPlaced)
 bool PendingFiles::list(const QByteArray &entry, QString *reason)
 {
     if (!m_journal.isOpen()) {
-        const QString base =
-            journalFolder() + QLatin1Char('/') + journalPrefix + QUuid::createUuid().toString(QUuid::Id128);
+        const QString base = journalFolder() + QLatin1Char('/') + journalPrefix + newId();
         m_lock = std::make_unique<QLockFile>(base + lockSuffix);
         // A stopped program's lock is recognised by its process being gone.
         m_lock->setStaleLockTime(0);
@@ -339,7 +391,7 @@ bool PendingFiles::list(const QByteArray &entry, QString *reason)
     // One write of a whole line: a stop leaves whole lines and at most one cut one.
     const QByteArray line = entry + '\n';
     if (m_journal.write(line) != line.size()) {
-        *reason = m_journal.errorString();
+        *reason = ErrorHandler::writeFailure(m_journal);
         return false;
     }
     return true;
@@ -353,7 +405,7 @@ void PendingFiles::removeLeftovers(const QSqlDatabase &db)
     const QStringList names =
         QDir(folder).entryList({journalPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        if (name.endsWith(listSuffix) || name.endsWith(lockSuffix))
+        if (isOwnName(name, journalPrefix, {listSuffix, lockSuffix}))
             changes.insert(name.left(name.lastIndexOf(QLatin1Char('.'))));
     }
     for (const QString &change : qAsConst(changes)) {
@@ -369,7 +421,7 @@ void PendingFiles::removeLeftovers(const QSqlDatabase &db)
     }
 }
 
-bool PendingFiles::replaceFile(const QString &from, const QString &to, QString *reason)
+bool PendingFiles::replaceFile(const QString &from, const QString &to, QString *reason, std::error_code *code)
 {
     std::error_code error;
     std::filesystem::rename(nativePath(from), nativePath(to), error);
@@ -377,7 +429,25 @@ bool PendingFiles::replaceFile(const QString &from, const QString &to, QString *
         // Qt's text for the system's code: translated where Qt translates
         // it (a full disk, a refused permission), the system's own otherwise.
         *reason = qt_error_string(error.value());
+    if (code)
+        *code = error;
     return !error;
+}
+
+QString PendingFiles::newId()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+bool PendingFiles::isOwnName(const QString &name, const QString &prefix, const QStringList &suffixes)
+{
+    QStringList alternatives;
+    for (const QString &suffix : suffixes)
+        alternatives << QRegularExpression::escape(suffix);
+    const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(prefix) + QStringLiteral("[0-9a-f]{32}(?:") +
+        alternatives.join(QLatin1Char('|')) + QLatin1Char(')')));
+    return form.match(name).hasMatch();
 }
 
 QString PendingFiles::existsAlready()

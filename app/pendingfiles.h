@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <system_error>
 
 class QLockFile;
 class QSqlDatabase;
@@ -71,8 +72,16 @@ public:
     static void removeLeftovers(const QSqlDatabase &db);
 
     // Renames from over to, replacing a file there in one step (QFile::rename
-    // never replaces).
-    static bool replaceFile(const QString &from, const QString &to, QString *reason);
+    // never replaces). On failure *code, when given, holds the system's code.
+    static bool replaceFile(const QString &from, const QString &to, QString *reason,
+                            std::error_code *code = nullptr);
+
+    // The program's own temporary files are named with a prefix, a fresh id
+    // (newId()) and a suffix. isOwnName tells such a name, exactly, from
+    // anything else, a name a user gave with the same prefix included:
+    // clean-ups remove nothing else.
+    static QString newId();
+    static bool isOwnName(const QString &name, const QString &prefix, const QStringList &suffixes);
 
     // Tests that stop the program at a chosen moment hook in here; the
     // moments are "copied", "placed", "committed" and "written".

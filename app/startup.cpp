@@ -115,7 +115,9 @@ int runApplication(QApplication &app, const MainWindowFactory &makeMainWindow)
         return failedStartExitCode;
     }
     createDataFolders();
-    // Before anything writes: files of a change the last run did not finish.
+    // Before anything writes: files of a change the last run did not finish,
+    // each looked for only in the folder its kind uses.
+    GlobalSettings::readFolders(settings);
     PendingFiles::removeLeftovers(QSqlDatabase::database());
 
     std::unique_ptr<QWidget> window = makeMainWindow();

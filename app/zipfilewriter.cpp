@@ -1,5 +1,7 @@
 #include "app/zipfilewriter.h"
 
+#include "app/errorhandler.h"
+
 #include <QFileDevice>
 #include <QtEndian>
 
@@ -239,8 +241,10 @@ bool ZipFileWriter::write(const QByteArray &bytes)
 
 bool ZipFileWriter::write(const char *data, qint64 size)
 {
-    if (size > 0 && m_file->write(data, size) != size)
-        return fail(m_file->errorString());
+    if (size > 0 && m_file->write(data, size) != size) {
+        m_outOfRoom = ErrorHandler::isDiskFull(*m_file);
+        return fail(ErrorHandler::writeFailure(*m_file));
+    }
     return true;
 }
 

@@ -26,8 +26,11 @@ public:
     // Writes the central directory. The file itself is closed by its owner.
     bool close();
 
-    // Why the last operation failed, in the system's words where it has some.
+    // Why the last operation failed, in the system's words where it has some
+    // (a write that ran out of room says so in plain words).
     QString errorString() const { return m_error; }
+    // Whether the failure was a write that ran out of room.
+    bool ranOutOfRoom() const { return m_outOfRoom; }
 
 private:
     struct Entry
@@ -53,4 +56,5 @@ private:
     QFileDevice *m_file;
     QList<Entry> m_entries;
     QString m_error;
+    bool m_outOfRoom = false;
 };

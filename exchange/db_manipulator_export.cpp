@@ -85,9 +85,12 @@ bool writeInPlaceOf(const QString &path, const QByteArray &content, QString *rea
         return false;
     // Unbuffered, so that a failed write (a full disk) is seen where it happens.
     QFile file(scratch);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
-        file.write(content) != content.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         *reason = file.errorString();
+        return false;
+    }
+    if (file.write(content) != content.size()) {
+        *reason = ErrorHandler::writeFailure(file);
         return false;
     }
     file.close();

@@ -15,6 +15,38 @@
         <source>Error creating backup!</source>
         <translation>Ошибка создания резервной копии!</translation>
     </message>
+    <message>
+        <source>A backup name may not contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;.</source>
+        <translation>Имя копии не может содержать «/», «\» или «..».</translation>
+    </message>
+    <message>
+        <source>A backup name may not begin with &quot;%1&quot;: the program keeps such names for its own temporary files.</source>
+        <translation>Имя копии не может начинаться с «%1»: такие имена программа оставляет для своих временных файлов.</translation>
+    </message>
+    <message>
+        <source>Another backup into the folder &quot;%1&quot; is running. Try again when it has finished.</source>
+        <translation>В папку «%1» уже идёт другое резервное копирование. Повторите попытку, когда оно закончится.</translation>
+    </message>
+    <message>
+        <source>The backup folder &quot;%1&quot; is read-only: nothing can be written there.</source>
+        <translation>Папка резервных копий «%1» доступна только для чтения: в неё ничего нельзя записать.</translation>
+    </message>
+    <message>
+        <source>the backup folder &quot;%1&quot;</source>
+        <translation>папка резервных копий «%1»</translation>
+    </message>
+    <message>
+        <source>the backup could not be written</source>
+        <translation>резервную копию не удалось записать</translation>
+    </message>
+    <message>
+        <source>The name is too long for a file in the backup folder &quot;%1&quot;. Choose a shorter name.</source>
+        <translation>Имя слишком длинное для файла в папке резервных копий «%1». Выберите имя короче.</translation>
+    </message>
+    <message>
+        <source>The backup could not be written into the folder &quot;%1&quot;: %2</source>
+        <translation>Резервную копию не удалось записать в папку «%1»: %2</translation>
+    </message>
 </context>
 <context>
     <name>CatalogueCheck</name>
@@ -456,10 +488,6 @@ Password:</source>
         <translation>Ошибка!</translation>
     </message>
     <message>
-        <source>A backup name may not contain &quot;/&quot;, &quot;\&quot; or &quot;..&quot;.</source>
-        <translation>Имя копии не может содержать «/», «\» или «..».</translation>
-    </message>
-    <message>
         <source>Backup created</source>
         <translation>Резервная копия создана</translation>
     </message>
@@ -896,16 +924,32 @@ Save changes?</source>
         <translation>Каталог используется другой программой, которая его заблокировала, поэтому сейчас его не удалось прочитать или изменить. Повторите попытку, когда та программа закончит работу.</translation>
     </message>
     <message>
-        <source>The disk that holds the catalogue is full: the change could not be written and has not been made. Make room on the disk, then try again.</source>
-        <translation>Диск, на котором находится каталог, заполнен: изменение не удалось записать, и оно не внесено. Освободите место на диске и повторите попытку.</translation>
-    </message>
-    <message>
         <source>The catalogue could not be written (%1): the change has not been made.</source>
         <translation>Каталог не удалось записать (%1): изменение не внесено.</translation>
     </message>
     <message>
         <source>The catalogue file is damaged (%1). Close the program and restore the catalogue from a backup.</source>
         <translation>Файл каталога повреждён (%1). Закройте программу и восстановите каталог из резервной копии.</translation>
+    </message>
+    <message>
+        <source>the catalogue</source>
+        <translation>каталог</translation>
+    </message>
+    <message>
+        <source>the change could not be written and has not been made</source>
+        <translation>изменение не удалось записать, и оно не внесено</translation>
+    </message>
+    <message>
+        <source>The disk that holds %1 is full: %2. Make room on the disk, then try again.</source>
+        <translation>Диск, на котором находится %1, заполнен: %2. Освободите место на диске и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot;</source>
+        <translation>папка «%1»</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>файл не удалось записать</translation>
     </message>
 </context>
 <context>

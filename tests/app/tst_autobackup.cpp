@@ -7,6 +7,7 @@
 #include "tests/support/filesizelimit.h"
 #include "tests/support/localescope.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/smallfilesystem.h"
 #include "tests/support/testmain.h"
 #include "tests/support/writeprotection.h"
 
@@ -194,10 +195,14 @@ private slots:
         const QStringList before = entries(folder);
 
         ScriptedPrompts prompts;
-        prompts.expectMessage(QMessageBox::Warning, "Error creating backup!");
+        // The message names the folder and gives the system's words.
+        prompts.expectMessage(QMessageBox::Warning,
+                              "Error creating backup!\nThe backup could not be written into the folder \"" +
+                                  folder + "\": ");
         QVERIFY(!AutoBackup(name).checkBackup());
         VERIFY_PROMPTS(prompts);
-        QCOMPARE(prompts.messages().first().text, QStringLiteral("Error creating backup!"));
+        QVERIFY2(prompts.messages().first().text.contains(reason),
+                 qPrintable(prompts.messages().first().text));
 
         QCOMPARE(entries(folder), before);
         QCOMPARE(readFile(folder + "/old.zip"), QByteArray("older archive"));
@@ -215,10 +220,11 @@ private slots:
         QTest::addColumn<int>("newestAge");
         QTest::addColumn<bool>("diskFull");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("no backup due") << 1 << false << QStringList("old.zip");
-        QTest::newRow("backup due") << 7 << false << QStringList({"old.zip", automaticName()});
+        const QStringList users{"~trelvik-backup-0123.sqlite", "~trelvik-backup-mine.zip"};
+        QTest::newRow("no backup due") << 1 << false << QStringList("old.zip") + users;
+        QTest::newRow("backup due") << 7 << false << QStringList({"old.zip", automaticName()}) + users;
         // Not even the lock can be written then.
-        QTest::newRow("no backup due, disk full") << 1 << true << QStringList("old.zip");
+        QTest::newRow("no backup due, disk full") << 1 << true << QStringList("old.zip") + users;
     }
 
     void leftoversOfAStoppedBackupGo()
@@ -230,9 +236,13 @@ private slots:
         const QString folder = backupFolder(c);
         QVERIFY(QDir().mkpath(folder));
         writeFile(folder + "/old.zip", "old", newestAge);
-        writeFile(folder + "/~trelvik-backup-0f3a.sqlite", "snapshot", newestAge);
-        writeFile(folder + "/~trelvik-backup-0f3a.sqlite-journal", "journal", newestAge);
-        writeFile(folder + "/~trelvik-backup-0f3a.zip.part", "half an archive", newestAge);
+        const QString stopped = folder + "/~trelvik-backup-0123456789abcdef0123456789abcdef";
+        writeFile(stopped + ".sqlite", "snapshot", newestAge);
+        writeFile(stopped + ".sqlite-journal", "journal", newestAge);
+        writeFile(stopped + ".zip.part", "half an archive", newestAge);
+        // Archives of the user's that only look like the program's files stay.
+        writeFile(folder + "/~trelvik-backup-mine.zip", "the user's", newestAge + 1);
+        writeFile(folder + "/~trelvik-backup-0123.sqlite", "the user's", newestAge + 1);
         // The lock of the stopped program: its process is gone. (A backup
         // that failed on a full disk has released its lock.)
         if (!diskFull)
@@ -441,18 +451,132 @@ private slots:
                  QDir::toNativeSeparators(backupFolder(c)));
     }
 
+    void dialogKeepsAnUnsafeNameForCorrection_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("outside the folder") << "../up"
+                                            << "may not contain";
+        // Named like the program's temporary files, the archive could be
+        // taken for one and removed.
+        QTest::newRow("prefix of the program's files") << "~trelvik-backup-mine"
+                                                       << "may not begin with \"~trelvik-\"";
+        QTest::newRow("prefix in other letter case") << "~Trelvik-files"
+                                                     << "may not begin with \"~trelvik-\"";
+    }
+
     void dialogKeepsAnUnsafeNameForCorrection()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, told);
         CatalogueFixture c;
         Dialog_CreateBackup dialog;
         dialog.show();
-        dialog.findChild<QLineEdit *>("lineEdit_name")->setText("../up");
+        auto *edit = dialog.findChild<QLineEdit *>("lineEdit_name");
+        edit->clear();
+        QTest::keyClicks(edit, name);
         ScriptedPrompts prompts;
-        prompts.expectMessage(QMessageBox::Warning, "may not contain");
-        dialog.findChild<QPushButton *>("pushButton_create")->click();
+        prompts.expectMessage(QMessageBox::Warning, told);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("pushButton_create"), Qt::LeftButton);
         VERIFY_PROMPTS(prompts);
         QVERIFY(dialog.isVisible());
+        QCOMPARE(edit->text(), name);
         QCOMPARE(entries(c.folders().programDir()), QStringList("Base"));
+    }
+
+    // A backup that fails says where and why, leaves nothing of itself, and
+    // the manual dialog stays open with the name typed, for a correction or
+    // another try. The automatic backup at start says the same.
+    void failedBackupSaysWhereAndWhy_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("logged"); // what Error.log says of the step that failed
+        QTest::newRow("name too long") << "long name" << true << "The name is too long for a file"
+                                       << "File name too long";
+        QTest::newRow("read-only folder") << "read-only" << true << "is read-only"
+                                          << "The lock file cannot be created";
+        QTest::newRow("read-only folder at start") << "read-only" << false << "is read-only"
+                                                   << "The lock file cannot be created";
+        // A disk without room for the snapshot, and one with room for the
+        // snapshot but not for the archive of it.
+        QTest::newRow("disk full at the snapshot")
+            << "full" << true << "is full: the backup could not be written"
+            << "Snapshot failed: database or disk is full";
+        QTest::newRow("disk full at the archive")
+            << "full later" << true << "is full: the backup could not be written"
+            << "is full: the file could not be written";
+    }
+
+    void failedBackupSaysWhereAndWhy()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, manual);
+        QFETCH(QString, reason);
+        QFETCH(QString, logged);
+        const LocaleScope scope("ru_RU");
+        CatalogueFixture c;
+        QString folder = backupFolder(c);
+        QString name = "mine";
+        std::unique_ptr<SmallFileSystem> disk;
+        if (failure == "long name") {
+            name = QString(300, QLatin1Char('n'));
+        } else if (failure.startsWith("full")) {
+            const int category = c.addCategory("C");
+            QVERIFY(c.exec("INSERT INTO elements (Name, Description, Category_ID) WITH RECURSIVE n(x) AS "
+                           "(SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000) "
+                           "SELECT 'e' || x, hex(randomblob(100)), ? FROM n",
+                           {category}));
+            // The sizes of the snapshot and of its archive, from a backup elsewhere.
+            QVERIFY(AutoBackup("probe").checkBackup());
+            const qint64 snapshot = QZipReader(folder + "/probe.zip").fileInfoList().value(0).size;
+            const qint64 archive = QFileInfo(folder + "/probe.zip").size();
+            QVERIFY(snapshot > 256 * 1024 && archive > 0);
+            folder = c.folders().path("small");
+            GlobalSettings::backupDir = folder;
+            // Beside the snapshot: the lock and the older archive, a page each.
+            disk = std::make_unique<SmallFileSystem>(
+                folder, failure == "full" ? 64 * 1024 : 8192 + snapshot + archive / 2);
+            if (!disk->isActive())
+                QSKIP("No file system can be mounted here (that needs root).");
+        }
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + "/old.zip", "older archive", 30);
+        std::unique_ptr<WriteProtection> protection;
+        if (failure == "read-only") {
+            protection = std::make_unique<WriteProtection>(folder);
+            if (!protection->isActive())
+                QSKIP("Write protection does not bind here (root without an immutable flag).");
+        }
+        const QStringList before = entries(folder);
+
+        FolderAtMessage prompts(folder);
+        prompts.expectMessage(QMessageBox::Warning, "Error creating backup!\n");
+        if (manual) {
+            Dialog_CreateBackup dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto *edit = dialog.findChild<QLineEdit *>("lineEdit_name");
+            edit->clear();
+            QTest::keyClicks(edit, name);
+            QTest::mouseClick(dialog.findChild<QPushButton *>("pushButton_create"), Qt::LeftButton);
+            VERIFY_PROMPTS(prompts);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(edit->text(), name);
+        } else {
+            QVERIFY(!AutoBackup(QString()).checkBackup());
+            VERIFY_PROMPTS(prompts);
+        }
+        const QString text = prompts.messages().first().text;
+        QVERIFY2(text.contains(reason) && text.contains('"' + folder + '"'), qPrintable(text));
+        const QString log = QString::fromUtf8(readFile("Error.log"));
+        QVERIFY2(log.contains(logged), qPrintable(log));
+        // Nothing of the backup is left, not even while the message is shown.
+        QCOMPARE(prompts.seen, before);
+        protection.reset();
+        QCOMPARE(entries(folder), before);
+        QCOMPARE(readFile(folder + "/old.zip"), QByteArray("older archive"));
     }
 };
 

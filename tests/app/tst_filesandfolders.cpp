@@ -78,6 +78,20 @@ private slots:
         QTest::newRow("0: name taken, renamed") << 0 << setting << QStringList{"{base}x.pdf"} << "{src}x.pdf"
                                                 << QStringList{"yes", "save:{base}b.pdf"} << "b.pdf"
                                                 << "{base}b.pdf";
+        // A new name typed without its suffix keeps the type of the file it copies.
+        QTest::newRow("0: renamed without the suffix")
+            << 0 << setting << QStringList{"{base}x.pdf"} << "{src}x.pdf"
+            << QStringList{"yes", "save:{base}dsA_100n"} << "dsA_100n.pdf"
+            << "{base}dsA_100n.pdf";
+        QTest::newRow("0: renamed with the suffix in capitals")
+            << 0 << setting << QStringList{"{base}x.pdf"} << "{src}x.pdf"
+            << QStringList{"yes", "save:{base}b.PDF"} << "b.PDF"
+            << "{base}b.PDF";
+        // The name with its suffix is the one that must be free.
+        QTest::newRow("0: renamed without the suffix to an existing name")
+            << 0 << setting << QStringList{"{base}x.pdf", "{base}b.pdf"} << "{src}x.pdf"
+            << QStringList{"yes", "save:{base}b", "warn", "save:{base}c"} << "c.pdf"
+            << "{base}c.pdf";
         QTest::newRow("0: name taken, save dialog cancelled")
             << 0 << setting << QStringList{"{base}x.pdf"} << "{src}x.pdf" << QStringList{"yes", "save:"} << ""
             << "";

@@ -39,18 +39,53 @@ private slots:
     void aStartRemovesOnlyWhatTheStoppedChangeLeft_data()
     {
         QTest::addColumn<QString>("kind"); // "scratch", or the record of a named copy
-        QTest::addColumn<QString>("file"); // below the program folder
-        QTest::addColumn<QString>("stored");
+        // Below the program folder; "{outside}" is a folder of the user's
+        // elsewhere, and a "link" folder inside a data folder leads there.
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("stored"); // "{file}" stands for the file's absolute path
         QTest::addColumn<QString>("alteration");
         QTest::addColumn<bool>("removed");
         QTest::newRow("scratch file") << "scratch"
-                                      << "Datasheet/~trelvik-scratch-1.part"
+                                      << "Datasheet/~trelvik-scratch-0123456789abcdef0123456789abcdef.part"
                                       << ""
                                       << "" << true;
         QTest::newRow("scratch entry naming a file of the user") << "scratch"
                                                                  << "Datasheet/manual.pdf"
                                                                  << ""
                                                                  << "" << false;
+        // The prefix alone is not the program's name: the user may use it.
+        QTest::newRow("scratch entry naming a file with the prefix") << "scratch"
+                                                                     << "Datasheet/~trelvik-scratch-mine.part"
+                                                                     << ""
+                                                                     << "" << false;
+        // A journal naming a file of the user's anywhere: it stays, whatever
+        // name the entry gives it.
+        QTest::newRow("copy outside every folder") << "datasheet"
+                                                   << "{outside}/notes.txt"
+                                                   << "notes.txt"
+                                                   << "" << false;
+        QTest::newRow("copy outside every folder, absolute name") << "datasheet"
+                                                                  << "{outside}/notes.txt"
+                                                                  << "{file}"
+                                                                  << "" << false;
+        QTest::newRow("copy through a link out of the folder") << "datasheet"
+                                                               << "Datasheet/link/notes.txt"
+                                                               << "link/notes.txt"
+                                                               << "" << false;
+        // In a data folder, but not the one of its record, or not under the
+        // name the record would store.
+        QTest::newRow("copy in another kind's folder") << "preview"
+                                                       << "Datasheet/new.pdf"
+                                                       << "new.pdf"
+                                                       << "" << false;
+        QTest::newRow("copy under another name") << "datasheet"
+                                                 << "Datasheet/new.pdf"
+                                                 << "other.pdf"
+                                                 << "" << false;
+        QTest::newRow("copy in a folder below the kind's") << "datasheet"
+                                                           << "Datasheet/TI/new.pdf"
+                                                           << "TI/new.pdf"
+                                                           << "" << true;
         QTest::newRow("datasheet the catalogue does not name") << "datasheet"
                                                                << "Datasheet/new.pdf"
                                                                << "new.pdf"
@@ -119,7 +154,16 @@ private slots:
         QVERIFY(c.exec(QStringLiteral("UPDATE Location SET Image = 'cab.png'")));
         c.addPackage(QStringLiteral("SOT-23"), QStringLiteral("Корпус SOT-23.png"));
 
-        const QString path = c.folders().programDir() + QLatin1Char('/') + file;
+        const QString outside = c.folders().path(QStringLiteral("victim"));
+        QVERIFY(QDir().mkpath(outside));
+        if (file.contains(QLatin1String("/link/"))) {
+            QVERIFY(QDir().mkpath(c.folders().programDir() + QStringLiteral("/Datasheet")));
+            QVERIFY(QFile::link(outside, c.folders().programDir() + QStringLiteral("/Datasheet/link")));
+        }
+        const QString path = file.contains(QLatin1String("{outside}"))
+                                 ? QString(file).replace(QLatin1String("{outside}"), outside)
+                                 : c.folders().programDir() + QLatin1Char('/') + file;
+        stored.replace(QLatin1String("{file}"), path);
         writeFile(path, "the copy");
         const QFileInfo info(path);
         QJsonObject entry{{QStringLiteral("scratch"), path}};
@@ -134,13 +178,16 @@ private slots:
         if (alteration == QLatin1String("cut"))
             journal.chop(2);
         const QString base = QFileInfo(c.folders().databasePath()).absolutePath();
-        writeFile(base + QStringLiteral("/~trelvik-files-0f3a.list"), journal);
+        writeFile(base + QStringLiteral("/~trelvik-files-0123456789abcdef0123456789abcdef.list"), journal);
+        // A file of the user's that only looks like a journal is neither read nor removed.
+        const QString lookalike = QStringLiteral("~trelvik-files-mine.list");
+        writeFile(base + QLatin1Char('/') + lookalike, journal);
         if (alteration == QLatin1String("other size"))
             writeFile(path, "another file of the same name");
 
         PendingFiles::removeLeftovers(c.db());
         QCOMPARE(QFileInfo::exists(path), !removed);
-        QCOMPARE(entries(base), QStringList(QStringLiteral("store.sqlite")));
+        QCOMPARE(entries(base), (QStringList{QStringLiteral("store.sqlite"), lookalike}));
     }
 
     // A change that goes on after its copies have their names (a dialog

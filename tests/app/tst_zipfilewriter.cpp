@@ -105,8 +105,8 @@ private slots:
             QVERIFY(archive.size() < content.size() / 4);
     }
 
-    // The reason must be the system's, not "Unknown error".
-    void fullDiskIsReportedInTheSystemsWords()
+    // The reason must say the disk is full, not "Unknown error".
+    void fullDiskIsReportedInPlainWords()
     {
         QFile full("/dev/full");
         if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -116,7 +116,10 @@ private slots:
         QVERIFY(source.open(QIODevice::ReadOnly));
         ZipFileWriter writer(&full);
         QVERIFY(!writer.addFile("store.sqlite", &source, QFile::ReadOwner, QDateTime::currentDateTime()));
-        QCOMPARE(writer.errorString(), QStringLiteral("No space left on device"));
+        QVERIFY(writer.ranOutOfRoom());
+        QVERIFY2(writer.errorString().startsWith(
+                     QStringLiteral("The disk that holds the folder \"/dev\" is full")),
+                 qPrintable(writer.errorString()));
     }
 };
 

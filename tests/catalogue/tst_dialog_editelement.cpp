@@ -4,6 +4,7 @@
 #include "catalogue/listview_datasheet.h"
 #include "tests/catalogue/mastermodeltesting.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/localescope.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
@@ -653,6 +654,40 @@ private slots:
         QCOMPARE(readValue(QStringLiteral("SELECT COUNT(*) FROM elements")), count);
         QCOMPARE(QDir(datasheetFolder).entryList(QDir::Files | QDir::Hidden), QStringList("datasheet.pdf"));
         QCOMPARE(readFile(destination), QByteArray("someone else's"));
+        QCOMPARE(
+            QDir(db->folders().programDir() + QStringLiteral("/Base")).entryList(QDir::Files | QDir::Hidden),
+            QStringList("store.sqlite"));
+    }
+
+    // The disk fills up while the datasheet is copied: the user is told so,
+    // not "Unknown error" (Qt's text for a write cut short), and nothing is
+    // saved or left behind.
+    void aFullDiskDuringTheCopyIsSaidInPlainWords()
+    {
+        const QString source = db->folders().path(QStringLiteral("downloads/large.pdf"));
+        writeFile(source, "%PDF-1.4\n" + QByteArray(64 * 1024, 'd'));
+        const QVariant count = readValue(QStringLiteral("SELECT COUNT(*) FROM elements"));
+
+        ScriptedPrompts prompts;
+        Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
+        dialog.show();
+        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("with datasheet"));
+        prompts.expectFileDialog(source);
+        child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
+        prompts.expectMessage(QMessageBox::Warning,
+                              QStringLiteral("The disk that holds the folder \"") + datasheetFolder +
+                                  QStringLiteral("\" is full: the file could not be written"));
+        {
+            FileSizeLimit full(16 * 1024 + 1);
+            if (!full.isActive())
+                QSKIP("No file size limit on this platform.");
+            save(dialog);
+        }
+        VERIFY_PROMPTS(prompts);
+
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(readValue(QStringLiteral("SELECT COUNT(*) FROM elements")), count);
+        QCOMPARE(QDir(datasheetFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(
             QDir(db->folders().programDir() + QStringLiteral("/Base")).entryList(QDir::Files | QDir::Hidden),
             QStringList("store.sqlite"));

@@ -4,6 +4,7 @@
 #include "mainwindow/mainwindow.h"
 #include "tests/exchange/exchangetesting.h"
 #include "tests/support/cataloguefixture.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
@@ -12,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <memory>
 
 using namespace ExchangeTesting;
 
@@ -212,6 +215,10 @@ private slots:
                                                  << "\"long one\"";
         QTest::newRow("more elements than rows") << "rows"
                                                  << "65536 elements";
+        // The disk fills up part-way through the workbook: said in plain
+        // words, not as the "Unknown error" of a write cut short.
+        QTest::newRow("disk full") << "full"
+                                   << "is full: the file could not be written";
     }
 
     void failureKeepsThePreviousFileAndSaysSo()
@@ -235,7 +242,7 @@ private slots:
         } else if (failure == "long text") {
             addElement(c, {"long one", none(), none(), QString(32768, 'x'), none(), category, 1, none(),
                            none(), none()});
-        } else {
+        } else if (failure == "rows") {
             QVERIFY(
                 c.exec("INSERT INTO elements (Name, Category_ID) WITH RECURSIVE n(x) AS "
                        "(SELECT 2 UNION ALL SELECT x + 1 FROM n WHERE x < 65536) SELECT 'e' || x, ? FROM n",
@@ -245,8 +252,20 @@ private slots:
 
         ScriptedPrompts prompts;
         prompts.expectMessage(QMessageBox::Warning, message);
-        QVERIFY(!DB_Manipulator().exportToXls(path));
+        {
+            std::unique_ptr<FileSizeLimit> full;
+            if (failure == "full") {
+                full = std::make_unique<FileSizeLimit>(before.size() / 2);
+                if (!full->isActive())
+                    QSKIP("No file size limit on this platform.");
+            }
+            QVERIFY(!DB_Manipulator().exportToXls(path));
+        }
         VERIFY_PROMPTS(prompts);
+        if (failure == "full")
+            QVERIFY2(
+                prompts.messages().first().text.contains('"' + c.folders().path(QString()).chopped(1) + '"'),
+                qPrintable(prompts.messages().first().text));
         QCOMPARE(readFile(c.folders().path("export.xls")), before);
         QCOMPARE(folderEntries(c.folders().path(QString())), entries);
         if (failure == "directory")
