@@ -380,8 +380,11 @@ void Dialog_EditElement::setLabelsFromHeader()
     for (const auto &[column, label] : labels) {
         const QString title =
             SortMarks::strip(m_model->headerData(column, Qt::Horizontal).toString()).simplified();
-        if (!title.isEmpty())
+        if (!title.isEmpty()) {
+            // A title the user gave the column: never read as markup.
+            label->setTextFormat(Qt::PlainText);
             label->setText(title);
+        }
     }
 }
 
