@@ -158,8 +158,7 @@ void Dialog_EditElement::init(int row, int categoryId, int locationId)
     initProviderCombo();
     filterRelatedLists(m_initialCategoryId);
 
-    if (!GlobalSettings::addElementGeometry.isEmpty())
-        restoreGeometry(GlobalSettings::addElementGeometry);
+    WidgetState::restoreGeometry(this, GlobalSettings::addElementGeometry);
     if (!GlobalSettings::mainDataSplitterSizes.isEmpty())
         WidgetState::restoreSplitter(ui->splitter, GlobalSettings::mainDataSplitterSizes);
 
