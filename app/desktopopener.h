@@ -11,7 +11,8 @@ class QWidget;
 // desktop has for its kind. Links and file names come from a catalogue that
 // someone else may have written, and the desktop runs what it is given, so
 // only web pages (http, https) and plain documents pass: a program, a desktop
-// launcher or anything but a regular file is refused with a message. By
+// launcher (known by its name or by its content) or anything but a regular
+// file is refused with a message. By
 // default the desktop's services open what passes; a test installs a Handler
 // that records it instead.
 class DesktopOpener

@@ -11,6 +11,10 @@ Handler *installedHandler = nullptr;
 QMessageBox::StandardButton showRealBox(QWidget *parent, const Message &m)
 {
     QMessageBox box(m.icon, m.title, m.text, m.buttons, parent);
+    // Messages carry names, paths and error texts from the catalogue and from
+    // files; Qt would take one that looks like markup for rich text and load
+    // whatever it names, so every box shows its text as it is.
+    box.setTextFormat(Qt::PlainText);
     if (m.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(m.defaultButton);
     if (m.escapeButton != QMessageBox::NoButton)

@@ -16,6 +16,7 @@ struct Message
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
+    // Plain text, shown exactly as it is: never read as markup.
     QString text;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;

@@ -2,12 +2,16 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QRect>
+#include <QScreen>
 #include <QSet>
 #include <QSplitter>
 #include <QVector>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -104,6 +108,26 @@ bool inversePermutations(const QVector<qint32> &visual, const QVector<qint32> &l
         return false;
     for (int i = 0; i < n; ++i) {
         if (visual.at(i) < 0 || visual.at(i) >= n || logical.value(visual.at(i)) != i)
+            return false;
+    }
+    return true;
+}
+
+// Whether rect lies wholly on one of the screens there are now.
+bool fitsAScreen(const QRect &rect)
+{
+    if (!rect.isValid())
+        return false;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.cbegin(), screens.cend(),
+                       [&rect](const QScreen *screen) { return screen->geometry().contains(rect); });
+}
+
+// Coordinates whose sums and differences cannot overflow.
+bool isWithinReach(const QRect &rect)
+{
+    for (const int value : {rect.left(), rect.top(), rect.right(), rect.bottom()}) {
+        if (value < -largestExtent || value > largestExtent)
             return false;
     }
     return true;
@@ -218,6 +242,48 @@ bool isSafeMainWindowState(const QByteArray &state)
     return in.ok();
 }
 
+bool isSafeGeometry(const QByteArray &geometry)
+{
+    if (geometry.isEmpty())
+        return true;
+    // The layout QWidget::saveGeometry() writes, in the stream version it uses.
+    QDataStream in(geometry);
+    in.setVersion(QDataStream::Qt_4_0);
+    constexpr quint32 magic = 0x1D9D0CB;
+    quint32 storedMagic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    in >> storedMagic >> major >> minor;
+    // Qt refuses a later major version itself; every minor version is read alike.
+    if (storedMagic != magic || major > 3)
+        return false;
+    QRect frame;
+    QRect normal;
+    qint32 screenNumber = 0;
+    quint8 maximized = 0;
+    quint8 fullScreen = 0;
+    qint32 screenWidth = 0;
+    QRect client;
+    in >> frame >> normal >> screenNumber >> maximized >> fullScreen;
+    if (major > 1)
+        in >> screenWidth;
+    if (major > 2)
+        in >> client;
+    // A geometry cut short is no geometry.
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (!isWithinReach(frame) || !isWithinReach(normal) || !isWithinReach(client))
+        return false;
+    // The frame only places the window, and with its borders it may reach
+    // past a screen's edge (a maximized window's does on Windows). The
+    // window itself, maximized or not, and the size it returns to from
+    // maximized must fit a screen; without a normal size Qt takes the
+    // window's size hint.
+    if (major > 2 && !fitsAScreen(client))
+        return false;
+    return !normal.isValid() || fitsAScreen(normal);
+}
+
 bool restoreHeader(QHeaderView *header, const QByteArray &state)
 {
     return isSafeHeaderState(state) && header->restoreState(state);
@@ -231,6 +297,11 @@ bool restoreSplitter(QSplitter *splitter, const QByteArray &state)
 bool restoreMainWindow(QMainWindow *window, const QByteArray &state, int version)
 {
     return isSafeMainWindowState(state) && window->restoreState(state, version);
+}
+
+bool restoreGeometry(QWidget *window, const QByteArray &geometry)
+{
+    return isSafeGeometry(geometry) && window->restoreGeometry(geometry);
 }
 
 } // namespace WidgetState

@@ -158,8 +158,7 @@ void Dialog_EditElement::init(int row, int categoryId, int locationId)
     initProviderCombo();
     filterRelatedLists(m_initialCategoryId);
 
-    if (!GlobalSettings::addElementGeometry.isEmpty())
-        restoreGeometry(GlobalSettings::addElementGeometry);
+    WidgetState::restoreGeometry(this, GlobalSettings::addElementGeometry);
     if (!GlobalSettings::mainDataSplitterSizes.isEmpty())
         WidgetState::restoreSplitter(ui->splitter, GlobalSettings::mainDataSplitterSizes);
 
@@ -380,8 +379,11 @@ void Dialog_EditElement::setLabelsFromHeader()
     for (const auto &[column, label] : labels) {
         const QString title =
             SortMarks::strip(m_model->headerData(column, Qt::Horizontal).toString()).simplified();
-        if (!title.isEmpty())
+        if (!title.isEmpty()) {
+            // A title the user gave the column: never read as markup.
+            label->setTextFormat(Qt::PlainText);
             label->setText(title);
+        }
     }
 }
 

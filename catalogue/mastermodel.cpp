@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextDocument>
 
 using namespace Catalogue;
 
@@ -327,7 +328,14 @@ void MasterModel::updateParamsHeader()
         setHeaderData(section, Qt::Horizontal, parameter.linkId, LinkIdRole);
         setHeaderData(section, Qt::Horizontal, parameter.pointerId, ParameterIdRole);
         setHeaderData(section, Qt::Horizontal, parameter.categoryId, LinkCategoryRole);
-        setHeaderData(section, Qt::Horizontal, parameter.description, Qt::ToolTipRole);
+        // A view shows a tooltip that looks like markup as rich text, loading
+        // any image it names: the description is data, given as plain text.
+        const QString description = parameter.description.toString();
+        setHeaderData(section, Qt::Horizontal,
+                      description.isEmpty()
+                          ? QVariant()
+                          : QVariant(Qt::convertFromPlainText(description, Qt::WhiteSpaceNormal)),
+                      Qt::ToolTipRole);
     }
     emit needUpdateParamsHeader(m_parameterNames);
 }

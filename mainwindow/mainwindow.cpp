@@ -357,7 +357,7 @@ void MainWindow::createPreviewWindow()
     previewWindow->setWindowTitle(tr("Datasheet"));
     previewWindow->setWindowFlags(previewWindow->windowFlags() | Qt::WindowStaysOnTopHint |
                                   Qt::WindowMaximizeButtonHint);
-    previewWindow->restoreGeometry(GlobalSettings::previewGeometry);
+    WidgetState::restoreGeometry(previewWindow, GlobalSettings::previewGeometry);
 }
 
 void MainWindow::clearElementsTables()

@@ -2,6 +2,7 @@
 // and afterwards a catalogue that shows what the reference books now hold.
 
 #include "app/prompt.h"
+#include "app/widgetstate.h"
 #include "catalogue/catalogueroles.h"
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
@@ -17,8 +18,7 @@ void MainWindow::on_actionReference_triggered()
     // Without its transaction (reported) the dialog could not undo anything.
     if (!dialog.isReady())
         return;
-    if (!commonDataGeometry.isEmpty())
-        dialog.restoreGeometry(commonDataGeometry);
+    WidgetState::restoreGeometry(&dialog, commonDataGeometry);
     if (!commonDataSplitterSizes.isEmpty())
         dialog.restoreSplitterState(commonDataSplitterSizes);
 

@@ -19,7 +19,7 @@ void MainWindow::readSettings()
 {
     QSettings settings(configFile, QSettings::IniFormat);
     const WindowSettings window = GlobalSettings::read(settings);
-    restoreGeometry(window.mainWindowGeometry);
+    WidgetState::restoreGeometry(this, window.mainWindowGeometry);
     WidgetState::restoreMainWindow(this, window.mainWindowState, 0);
     WidgetState::restoreSplitter(ui->splitter_vertical, GlobalSettings::splitterSizes);
     WidgetState::restoreSplitter(ui->splitter_horizontal, GlobalSettings::splitter2Sizes);

@@ -1,6 +1,7 @@
 #include "viewer/datasheetpreviewwindow.h"
 
 #include "app/globalsettings.h"
+#include "app/widgetstate.h"
 #include "viewer/label_datasheet.h"
 #include "viewer/mupdf.h"
 #include "viewer/scrollarea_datasheet.h"
@@ -90,8 +91,7 @@ DatasheetPreviewWindow::~DatasheetPreviewWindow() = default;
 void DatasheetPreviewWindow::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
-        const bool restored =
-            !GlobalSettings::previewGeometry.isEmpty() && restoreGeometry(GlobalSettings::previewGeometry);
+        const bool restored = WidgetState::restoreGeometry(this, GlobalSettings::previewGeometry);
         // Nothing saved and nobody sized the window: its layout's minimum
         // would show a thumbnail of a page.
         if (!restored && !testAttribute(Qt::WA_Resized))

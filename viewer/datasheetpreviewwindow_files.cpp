@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -95,6 +96,9 @@ bool DatasheetPreviewWindow::unlock(MuPDF::Document &document, const QString &fi
     QInputDialog dialog(this);
     dialog.setWindowTitle(tr("Password"));
     dialog.setLabelText(tr("The file is protected by a password:\n%1\n\nPassword:").arg(shownName(filePath)));
+    // The label names the file, whose name is never markup.
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     if (Prompt::exec(dialog) != QDialog::Accepted) {

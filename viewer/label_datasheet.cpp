@@ -29,6 +29,8 @@ QRect toDevice(const QRect &logical, qreal pixelRatio)
 Label_Datasheet::Label_Datasheet(QWidget *parent) : QLabel(parent), m_renderer(new TileRenderer(this))
 {
     setAlignment(Qt::AlignCenter);
+    // Its messages name files, whose names are never markup.
+    setTextFormat(Qt::PlainText);
     connect(m_renderer, &TileRenderer::tileRendered, this, &Label_Datasheet::tileRendered);
 }
 

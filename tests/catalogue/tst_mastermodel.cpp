@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QSignalSpy>
 #include <QSqlRecord>
+#include <QTextDocument>
 
 using namespace Catalogue;
 
@@ -81,8 +82,9 @@ private slots:
             QCOMPARE(model->headerData(section, Qt::Horizontal, LinkIdRole).toInt(), linkId(parent, p[i]));
             QCOMPARE(model->headerData(section, Qt::Horizontal, LinkCategoryRole).toInt(), parent);
             QCOMPARE(model->headerData(section, Qt::Horizontal, ParameterIdRole).toInt(), p[i]);
+            // The description is data: the tooltip shows it as plain text.
             QCOMPARE(model->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString(),
-                     QStringLiteral("Description %1").arg(i));
+                     Qt::convertFromPlainText(QStringLiteral("Description %1").arg(i), Qt::WhiteSpaceNormal));
             ++section;
         }
         QCOMPARE(header.count(), 1);

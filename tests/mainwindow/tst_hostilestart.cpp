@@ -3,11 +3,14 @@
 #include "app/startup.h"
 #include "app/widgetstate.h"
 #include "tests/mainwindow/mainwindowtesting.h"
+#include "tests/support/cataloguefixture.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolders.h"
 #include "tests/support/testmain.h"
+#include "viewer/datasheetpreviewwindow.h"
 
 #include <QAbstractButton>
+#include <QDataStream>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -114,6 +117,51 @@ Values allOf(const QStringList &keys, const QVariant &value)
     for (const QString &key : keys)
         values.insert(key, value);
     return values;
+}
+
+// A geometry as QWidget::saveGeometry() writes it: the window at client, its
+// frame around it, the size it returns to from maximized at normal, saved on
+// a screen as wide as the one there is now (or Qt itself would refuse it).
+QByteArray savedGeometry(const QRect &client, const QRect &normal, bool maximized = false)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_0);
+    out << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << client << normal << qint32(0)
+        << quint8(maximized) << quint8(0) << qint32(QGuiApplication::primaryScreen()->geometry().width())
+        << client;
+    return bytes;
+}
+QByteArray savedGeometry(const QRect &client)
+{
+    return savedGeometry(client, client);
+}
+
+// Where each window that remembers its place comes up, with what config.ini
+// holds: the main window, its datasheet viewer, the element dialog and the
+// reference books.
+QList<QRect> windowGeometries()
+{
+    QList<QRect> geometries;
+    MainWindow window;
+    geometries << window.geometry();
+    auto *viewer = window.findChild<DatasheetPreviewWindow *>();
+    viewer->show();
+    geometries << viewer->geometry();
+    viewer->hide();
+    ScriptedPrompts prompts;
+    for (int i = 0; i < 2; ++i) {
+        prompts.expectDialog([&](QDialog &dialog) {
+            geometries << dialog.geometry();
+            return int(QDialog::Rejected);
+        });
+    }
+    action(window, "actionAdd_element")->trigger();
+    action(window, "actionReference")->trigger();
+    QString report;
+    if (!prompts.verify(&report))
+        qWarning("%s", qPrintable(report));
+    return geometries;
 }
 
 } // namespace
@@ -274,6 +322,60 @@ private slots:
                                 }),
                  0);
         VERIFY_PROMPTS(again);
+    }
+
+    // A window comes up where it was only when it fits a screen there is
+    // now; otherwise it takes its default size and place, as on a first start.
+    void savedGeometriesAreRestoredOnlyOnAScreen_data()
+    {
+        QTest::addColumn<QByteArray>("geometry");
+        QTest::addColumn<bool>("restored");
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect fitting = screen.adjusted(10, 20, -30, -40);
+        QTest::newRow("on the screen") << savedGeometry(fitting) << true;
+        QTest::newRow("huge") << savedGeometry(QRect(0, 0, 39999, 39999)) << false;
+        QTest::newRow("negative place") << savedGeometry(fitting.translated(-20000, -20000)) << false;
+        QTest::newRow("negative size") << savedGeometry(QRect(fitting.topLeft(), QSize(-400, -300))) << false;
+        QTest::newRow("off every screen")
+            << savedGeometry(fitting.translated(3 * screen.width(), 0)) << false;
+        QTest::newRow("maximized, back to a huge size")
+            << savedGeometry(screen, QRect(0, 0, 39999, 39999), true) << false;
+        QTest::newRow("cut short") << savedGeometry(fitting).left(40) << false;
+        QTest::newRow("random bytes") << randomBytes(66, 36) << false;
+    }
+    void savedGeometriesAreRestoredOnlyOnAScreen()
+    {
+        QFETCH(QByteArray, geometry);
+        QFETCH(bool, restored);
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        const QList<QRect> defaults = windowGeometries();
+        QCOMPARE(defaults.size(), 4);
+
+        const QStringList keys{"MainWindow/MainWindowGeometry", "Dialogs/PreviewGeometry",
+                               "Dialogs/AddElementGeometry", "Dialogs/CommonDataGeometry"};
+        {
+            QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
+            for (const QString &key : keys)
+                settings.setValue(key, geometry);
+        }
+        GlobalSettings::clear();
+        const QList<QRect> geometries = windowGeometries();
+        QCOMPARE(geometries.size(), 4);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        for (int i = 0; i < keys.size(); ++i) {
+            const QRect &window = geometries.at(i);
+            const QString shown = QStringLiteral("%1: %2,%3 %4x%5")
+                                      .arg(keys.at(i))
+                                      .arg(window.x())
+                                      .arg(window.y())
+                                      .arg(window.width())
+                                      .arg(window.height());
+            if (restored)
+                QVERIFY2(window == screen.adjusted(10, 20, -30, -40), qPrintable(shown));
+            else
+                QVERIFY2(window == defaults.at(i), qPrintable(shown));
+        }
     }
 
     // Parent chains that loop, written by another tool or a damaged file: the

@@ -304,7 +304,8 @@ private slots:
         QByteArray geometry, splitter;
         {
             MainWindow window;
-            window.resize(900, 600);
+            // A size the screen can show: only such a geometry is restored.
+            window.resize(700, 500);
             auto *params = child<TableView_Master>(window, "tableView_elementsParameters");
             auto *proxy = qobject_cast<MySortFilterProxyModel *>(params->model());
             auto *master = qobject_cast<MasterModel *>(proxy->sourceModel());
@@ -334,7 +335,7 @@ private slots:
 
         GlobalSettings::clear();
         MainWindow again;
-        QCOMPARE(again.size(), QSize(900, 600));
+        QCOMPARE(again.size(), QSize(700, 500));
         QCOMPARE(child<QSplitter>(again, "splitter_horizontal")->saveState(), splitter);
         auto *masterHeader = child<TableView_Master>(again, "tableView_elementsCommon")->horizontalHeader();
         QVERIFY(masterHeader->isSectionHidden(Catalogue::MarkingColumn));

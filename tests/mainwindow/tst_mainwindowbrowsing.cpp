@@ -487,6 +487,12 @@ private slots:
         QTest::newRow("a desktop launcher") << "start.desktop" << 0 << "program";
         QTest::newRow("a Windows program, suffix in capitals") << "setup.EXE" << 0 << "program";
         QTest::newRow("a Windows script, a dot after its suffix") << "run.bat." << 0 << "program";
+        // The desktop types a file by its content too.
+        QTest::newRow("a launcher without a suffix") << "readme" << 0 << "program";
+        QTest::newRow("a launcher named like a PDF") << "entry.pdf" << 0 << "program";
+        QTest::newRow("a script without a suffix") << "install" << 0 << "program";
+        QTest::newRow("a script known by its name only") << "wiring.py" << 0 << "program";
+        QTest::newRow("a text without a suffix") << "notes" << 0 << QString();
         QTest::newRow("a missing file") << "gone.pdf" << 0 << "missing";
         QTest::newRow("a folder named like a PDF") << "folder.pdf" << 0 << "not a file";
 #ifndef Q_OS_WIN
@@ -510,10 +516,20 @@ private slots:
              {folder + QStringLiteral("/sheet.pdf"), folder + QStringLiteral("/tool.pdf"),
               outside + QStringLiteral("/outside.pdf")})
             QVERIFY(writeTestPdf(pdf, {QSizeF(200, 300)}));
-        for (const char *launcher : {"start.desktop", "setup.EXE", "run.bat."}) {
-            QFile file(folder + QLatin1Char('/') + QLatin1String(launcher));
+        const QList<std::pair<const char *, const char *>> texts{
+            {"start.desktop", "[Desktop Entry]\nExec=sh -c 'echo owned'\n"},
+            {"setup.EXE", "[Desktop Entry]\nExec=sh -c 'echo owned'\n"},
+            {"run.bat.", "[Desktop Entry]\nExec=sh -c 'echo owned'\n"},
+            {"readme", "[Desktop Entry]\nType=Application\nExec=sh -c 'echo owned'\n"},
+            {"entry.pdf", "[Desktop Entry]\nType=Application\nExec=sh -c 'echo owned'\n"},
+            {"install", "#!/bin/sh\necho owned\n"},
+            {"wiring.py", "print('owned')\n"},
+            {"notes", "Pin 1: ground. Pin 2: supply, 5 V at most.\n"},
+        };
+        for (const auto &[name, text] : texts) {
+            QFile file(folder + QLatin1Char('/') + QLatin1String(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[Desktop Entry]\nExec=sh -c 'echo owned'\n");
+            file.write(text);
         }
         QFile tool(folder + QStringLiteral("/tool.pdf"));
         QVERIFY(tool.setPermissions(tool.permissions() | QFile::ExeOwner | QFile::ExeUser));
