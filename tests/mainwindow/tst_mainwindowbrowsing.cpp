@@ -69,25 +69,6 @@ void clickEntry(QTreeWidget *tree, QTreeWidgetItem *item)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
 }
 
-// Searches for the text with the panel open and double-clicks the first result.
-void searchAndJump(MainWindow &window, const MainWindowParts &parts, const QString &text)
-{
-    QAction *search = action(window, "actionSearch");
-    auto *panel = child<Animated_Widget>(window, "animatedWidget");
-    if (!search->isChecked()) {
-        search->trigger();
-        panel->openingAnimation()->setCurrentTime(panel->openingAnimation()->duration());
-    }
-    child<QComboBox>(window, "comboBox_searchValue")->setEditText(text);
-    QTest::mouseClick(child<QPushButton>(window, "pushButton_search"), Qt::LeftButton);
-    QCOMPARE(parts.search->model()->rowCount(), 1);
-    const QRect cell = parts.search->visualRect(parts.search->model()->index(0, ElementSearch::NameColumn));
-    QVERIFY(cell.isValid());
-    // As a user does: the first click makes the row current, the second is the double click.
-    QTest::mouseClick(parts.search->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QTest::mouseDClick(parts.search->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-}
-
 } // namespace
 
 class TestMainWindowBrowsing : public QObject
