@@ -1445,6 +1445,10 @@ Category contains elements!</source>
         <source>Error deleting</source>
         <translation>Ошибка удаления</translation>
     </message>
+    <message>
+        <source>Error saving</source>
+        <translation>Ошибка сохранения</translation>
+    </message>
 </context>
 <context>
     <name>TableView_Master</name>
@@ -1459,6 +1463,10 @@ Category contains elements!</source>
         <source>Can&apos;t delete. Package used!</source>
         <translation>Удалить нельзя: корпус используется!</translation>
     </message>
+    <message>
+        <source>The package &quot;%1&quot; is already in the list.</source>
+        <translation>Корпус «%1» уже есть в списке.</translation>
+    </message>
 </context>
 <context>
     <name>TableView_Parameters</name>
@@ -1472,6 +1480,10 @@ Category contains elements!</source>
     <message>
         <source>Can&apos;t delete. Provider used!</source>
         <translation>Удалить нельзя: поставщик используется!</translation>
+    </message>
+    <message>
+        <source>The provider &quot;%1&quot; is already in the list.</source>
+        <translation>Поставщик «%1» уже есть в списке.</translation>
     </message>
 </context>
 <context>
@@ -1495,6 +1507,10 @@ Category contains elements!</source>
     <message>
         <source>Can&apos;t change the base unit or the factor. Units are used!</source>
         <translation>Изменить базовую единицу или множитель нельзя: единицы измерения используются!</translation>
+    </message>
+    <message>
+        <source>The unit &quot;%1&quot; is already in the list.</source>
+        <translation>Единица измерения «%1» уже есть в списке.</translation>
     </message>
 </context>
 <context>
