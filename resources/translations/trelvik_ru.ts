@@ -637,16 +637,16 @@ Save changes?</source>
 <context>
     <name>Dialog_HideShowParams</name>
     <message>
-        <source>Hide/show</source>
-        <translation>Скрыть/показать</translation>
-    </message>
-    <message>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Show columns</source>
+        <translation>Показ столбцов</translation>
     </message>
 </context>
 <context>
@@ -1531,12 +1531,6 @@ Category contains elements!</source>
         <translation>Внимание!</translation>
     </message>
     <message>
-        <source>These entries of &quot;%1&quot; have a missing parent or a loop of parents and are shown at the top level:
-%2</source>
-        <translation>У этих записей «%1» нет родителя или родители замкнуты в цикл; они показаны на верхнем уровне:
-%2</translation>
-    </message>
-    <message>
         <source>Root section</source>
         <translation>Корневой раздел</translation>
     </message>
@@ -1553,6 +1547,18 @@ Category contains elements!</source>
 Continue?</source>
         <translation>Выделенный раздел будет перенесён в «%1»
 Продолжить?</translation>
+    </message>
+    <message>
+        <source>These categories have a missing parent or a loop of parents and are shown at the top level of the category tree:
+%1</source>
+        <translation>У этих категорий нет родителя или родители замкнуты в цикл; они показаны на верхнем уровне дерева категорий:
+%1</translation>
+    </message>
+    <message>
+        <source>These storage locations have a missing parent or a loop of parents and are shown at the top level of the location tree:
+%1</source>
+        <translation>У этих мест хранения нет родителя или родители замкнуты в цикл; они показаны на верхнем уровне дерева мест хранения:
+%1</translation>
     </message>
 </context>
 <context>
