@@ -85,6 +85,11 @@ QPixmap Delegate_Master::fileIcon(const QString &storedName) const
 {
     // One icon per file type, whatever the number of rows painted.
     const QString path = FilesAndFolders::fullPath(storedName, GlobalSettings::defaultFolderDatasheet);
+    // A missing file has no type to show; asked for an empty path, the icon
+    // provider answers with a disk drive. Not cached: the next file of that
+    // suffix may well exist.
+    if (path.isEmpty())
+        return m_documentPixmap;
     const QString key = QStringLiteral("trelvik-filetype:") + QFileInfo(storedName).completeSuffix();
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {

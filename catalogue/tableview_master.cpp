@@ -274,13 +274,28 @@ void TableView_Master::selectElement(const QVariant &elementId)
     if (!index.isValid())
         return;
     selectRowWithoutSignals(index.row());
-    scrollTo(m_proxy->index(index.row(), column), QAbstractItemView::EnsureVisible);
+    scrollToRow(m_proxy->index(index.row(), column), QAbstractItemView::EnsureVisible);
 }
 
 void TableView_Master::selectRowSilently(int row)
 {
     selectRowWithoutSignals(row);
-    scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+    scrollToRow(currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void TableView_Master::scrollToRow(const QModelIndex &index, ScrollHint hint)
+{
+    // A view does not scroll to a cell of a hidden column, and the current
+    // cell is often one: the hidden ID column. A column in sight takes its
+    // place, so the view keeps its horizontal position.
+    QModelIndex cell = index;
+    if (cell.isValid() && isColumnHidden(cell.column())) {
+        const int shown = columnAt(0);
+        if (shown < 0)
+            return;
+        cell = cell.siblingAtColumn(shown);
+    }
+    scrollTo(cell, hint);
 }
 
 bool TableView_Master::deleteSelectedElements()

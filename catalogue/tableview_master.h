@@ -35,6 +35,8 @@ public:
     // Selects the element's row without selection signals; an unknown ID selects nothing.
     void selectElement(const QVariant &elementId);
     void selectRowSilently(int row);
+    // Brings the index's row into view, also when its column is hidden.
+    void scrollToRow(const QModelIndex &index, ScrollHint hint = EnsureVisible);
     // Deletes the selected elements in one transaction. On failure nothing is
     // deleted, the failure is reported, and the table is reloaded.
     bool deleteSelectedElements();

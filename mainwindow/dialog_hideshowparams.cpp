@@ -13,7 +13,8 @@ Dialog_HideShowParams::Dialog_HideShowParams(const QList<int> &shownColumns, con
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Dialog_HideShowParams"));
-    setWindowTitle(tr("Hide/show"));
+    // The common table's title, which fits this narrow window in every language.
+    setWindowTitle(tr("Show columns"));
     resize(176, 120);
 
     auto *outer = new QVBoxLayout(this);

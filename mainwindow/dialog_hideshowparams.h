@@ -6,7 +6,7 @@
 class HeaderView_Master;
 class QCheckBox;
 
-// "Hide/show" for the parameters table: one check box per common column its
+// "Show columns" for the parameters table: one check box per common column its
 // header offers, checked while the column is shown. Parameter columns are
 // never listed. The caller applies checkedColumns().
 class Dialog_HideShowParams : public QDialog

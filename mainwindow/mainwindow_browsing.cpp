@@ -122,8 +122,8 @@ void MainWindow::listTreeEntry(TreeWidget_Editable *tree, QTreeWidgetItem *entry
         ui->tableView_elementsParameters->selectRowSilently(0);
         // The other tree shows where the first element belongs.
         followRowInTrees(proxyModel, 0, !byCategory, byCategory);
-        ui->tableView_elementsParameters->scrollTo(ui->tableView_elementsParameters->currentIndex(),
-                                                   QAbstractItemView::PositionAtCenter);
+        ui->tableView_elementsParameters->scrollToRow(ui->tableView_elementsParameters->currentIndex(),
+                                                      QAbstractItemView::PositionAtCenter);
     }
     updateStatusBar();
     // The load reset the actions while no row was current; a reload of the
@@ -181,7 +181,7 @@ void MainWindow::on_tabWidget_currentChanged(int)
     // row moved in the other one.
     if (auto *table = ui->tabWidget->currentWidget()->findChild<TableView_Master *>()) {
         if (table->currentIndex().isValid())
-            table->scrollTo(table->currentIndex(), QAbstractItemView::EnsureVisible);
+            table->scrollToRow(table->currentIndex(), QAbstractItemView::EnsureVisible);
     }
 }
 

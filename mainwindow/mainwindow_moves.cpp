@@ -130,13 +130,16 @@ bool MainWindow::finishMove(SqlTransaction &transaction, const QString &function
         reportTransaction(function, transaction, this);
         return false;
     }
-    // The moved elements may have left the list: the trees stay where the
-    // user was and the tables start again at the first row.
+    // The moved elements may have left the list: the tables start again at
+    // the first row, and the trees mark where that row belongs, as after a
+    // click on it; the entries of a moved element may hold none of the rows
+    // listed now. An empty list leaves the trees where the user was.
     masterModel->refresh();
     ui->treeWidget_location->selectItemById(locationId);
     ui->treeWidget_category->selectItemById(categoryId);
     ui->tableView_elementsCommon->selectRowSilently(0);
     ui->tableView_elementsParameters->selectRowSilently(ui->tableView_elementsCommon->currentIndex().row());
+    elementsRowChanged(ui->tableView_elementsCommon->currentIndex(), QModelIndex());
     initMainMenu();
     updateStatusBar();
     return true;

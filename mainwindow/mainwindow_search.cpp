@@ -44,6 +44,8 @@ void MainWindow::on_tableView_search_doubleClicked(const QModelIndex &index)
     TableView_Master *common = ui->tableView_elementsCommon;
     common->selectElement(elementId);
     const QModelIndex current = common->currentIndex();
+    // The two tables share the row; the parameters table shows it too.
+    ui->tableView_elementsParameters->scrollToRow(current);
     // Both trees and the other table follow the row, whichever it is.
     elementsRowChanged(current, QModelIndex());
     // The element may have been moved or deleted since the search: then the

@@ -12,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -252,13 +253,104 @@ void TableView_Base::saveData(QWidget *editor)
             m_source->revertRow(m_newRowIndex.row());
             return;
         }
+        QVariant holder;
+        if (refuseTakenName(&holder)) {
+            // The row that has the name already is the one shown.
+            revertPendingChanges();
+            clearNewRow();
+            selectRowById(holder);
+            return;
+        }
         if (!writeNewRow())
             return;
-    } else if (!submitEdits(QStringLiteral("TableView_Base::saveData()"))) {
-        return;
+    } else {
+        if (refuseTakenName(nullptr)) {
+            // The row keeps the name it has in the table.
+            m_source->revertAll();
+            selectRowById(m_rememberedId);
+            return;
+        }
+        if (!submitEdits(QStringLiteral("TableView_Base::saveData()")))
+            return;
     }
     clearNewRow();
     selectRowById(m_rememberedId);
+}
+
+void TableView_Base::revertPendingChanges()
+{
+    if (!m_source)
+        return;
+    // Taking back a new row removes the current row, and the view submits
+    // its model whenever the current row moves: the row would be written on
+    // its way out.
+    const bool submitting = selectionModel() && model() &&
+                            disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)),
+                                       model(), SLOT(submit()));
+    m_source->revertAll();
+    if (submitting)
+        connect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), model(),
+                SLOT(submit()));
+}
+
+void TableView_Base::setNameRule(NameRule rule, const QString &refusal)
+{
+    m_nameRule = rule;
+    m_nameRefusal = refusal;
+}
+
+bool TableView_Base::refuseTakenName(QVariant *holderId)
+{
+    if (holderId)
+        *holderId = QVariant();
+    if (m_nameRule == NameRule::AnyName || !m_source)
+        return false;
+    // Only a name being given is checked: an edit of another column leaves
+    // alone rows that share a name from before.
+    int row = 0;
+    while (row < m_source->rowCount() && !m_source->isDirty(m_source->index(row, NameColumn)))
+        ++row;
+    if (row == m_source->rowCount())
+        return false;
+    const bool ignoreCase = m_nameRule == NameRule::UniqueIgnoringCase;
+    const auto comparable = [ignoreCase](const QString &name) {
+        return ignoreCase ? name.trimmed().toUpper() : name.trimmed();
+    };
+    const QString wanted = comparable(m_source->index(row, NameColumn).data(Qt::EditRole).toString());
+    if (wanted.isEmpty())
+        return false;
+    const QVariant ownId = m_source->index(row, IdColumn).data(Qt::EditRole); // null for a new row
+
+    // The whole table, not the rows the model shows: a filter may hide some.
+    const QSqlDriver *driver = m_source->database().driver();
+    const QSqlRecord fields = m_source->record();
+    QSqlQuery query(m_source->database());
+    query.setForwardOnly(true);
+    const QString function = QStringLiteral("TableView_Base::saveData()");
+    if (!query.exec(QStringLiteral("SELECT %1, %2 FROM %3")
+                        .arg(driver->escapeIdentifier(fields.fieldName(IdColumn), QSqlDriver::FieldName),
+                             driver->escapeIdentifier(fields.fieldName(NameColumn), QSqlDriver::FieldName),
+                             driver->escapeIdentifier(m_source->tableName(), QSqlDriver::TableName)))) {
+        ErrorHandler::showSqlError(function, query, this);
+        return true;
+    }
+    while (query.next()) {
+        const QVariant id = query.value(0);
+        if (!ownId.isNull() && id.toLongLong() == ownId.toLongLong())
+            continue;
+        const QString name = query.value(1).toString();
+        if (comparable(name) != wanted)
+            continue;
+        Prompt::warning(this, tr("Error saving"), m_nameRefusal.arg(name.trimmed()));
+        if (holderId)
+            *holderId = id;
+        return true;
+    }
+    if (query.lastError().isValid()) {
+        ErrorHandler::showSqlError(function, query, this);
+        return true;
+    }
+    return false;
 }
 
 void TableView_Base::selectRowById(const QVariant &id)

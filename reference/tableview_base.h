@@ -25,6 +25,12 @@ public:
     static constexpr int IdColumn = 0;
     static constexpr int NameColumn = 1;
 
+    // Whether two rows of the table may carry the same name. Names are
+    // compared without the spaces around them; packages and providers
+    // whatever the letter case, as the import matches them, units as they
+    // are spelt (mW and MW are different units).
+    enum class NameRule { AnyName, UniqueIgnoringCase, UniqueKeepingCase };
+
     explicit TableView_Base(QWidget *parent = nullptr);
     ~TableView_Base() override;
 
@@ -93,6 +99,16 @@ protected:
     virtual bool writeNewRow();
     // Writes every pending edit; on failure reports it and drops the edits.
     bool submitEdits(const QString &function);
+    // Takes back every change the source model holds, a new row included,
+    // without writing any of it.
+    void revertPendingChanges();
+    // The table's rule for names, and the refusal shown for a taken one
+    // (%1: the name as the other row holds it).
+    void setNameRule(NameRule rule, const QString &refusal);
+    // True when a pending name of the source model belongs to another row of
+    // the table already: the user has been told, and holderId is that row's
+    // ID. A check that fails is reported and refuses as well (holderId null).
+    bool refuseTakenName(QVariant *holderId);
     void selectRowById(const QVariant &id);
     void clearNewRow();
     // The cell of the editor being saved (invalid outside saveData).
@@ -106,6 +122,8 @@ private:
     MySortFilterProxyModel *m_proxy = nullptr;
     bool m_newRow = false;
     QVariant m_rememberedId;
+    NameRule m_nameRule = NameRule::AnyName;
+    QString m_nameRefusal;
     // The source row added by addRow, followed through inserts and removals.
     QPersistentModelIndex m_newRowIndex;
     // The editor that committed and has not closed yet, and its cell.

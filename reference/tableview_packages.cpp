@@ -5,6 +5,7 @@
 TableView_Packages::TableView_Packages(QWidget *parent) : TableView_Base(parent)
 {
     connectSaving(itemDelegate());
+    setNameRule(NameRule::UniqueIgnoringCase, tr("The package \"%1\" is already in the list."));
 }
 
 TableView_Packages::~TableView_Packages() = default;

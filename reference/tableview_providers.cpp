@@ -5,6 +5,7 @@
 TableView_Providers::TableView_Providers(QWidget *parent) : TableView_Base(parent)
 {
     connectSaving(itemDelegate());
+    setNameRule(NameRule::UniqueIgnoringCase, tr("The provider \"%1\" is already in the list."));
 }
 
 TableView_Providers::~TableView_Providers() = default;

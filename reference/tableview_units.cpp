@@ -32,6 +32,7 @@ TableView_Units::TableView_Units(QWidget *parent) : TableView_Base(parent)
         if (SqlTableModel_Checkable *units = sourceModel(); units && units->isDirty())
             units->revertAll();
     });
+    setNameRule(NameRule::UniqueKeepingCase, tr("The unit \"%1\" is already in the list."));
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(true);
@@ -95,6 +96,16 @@ void TableView_Units::saveData(QWidget *editor)
         model()->index(newRow, Delegate_Units::NameColumn).data(Qt::EditRole).toString().isEmpty()) {
         // A new unit needs a name; without one nothing is stored.
         units->revertAll();
+        return;
+    }
+    QVariant holder;
+    if (refuseTakenName(&holder)) {
+        // Nothing is stored. A new unit makes way for the one that has the
+        // name already; a renamed one stays current with its old name.
+        const QVariant shown =
+            newRow >= 0 ? holder : model()->index(currentRow, Delegate_Units::IdColumn).data();
+        revertPendingChanges();
+        reselect(shown);
         return;
     }
 

@@ -149,10 +149,14 @@ bool TreeWidget_Editable::loadTree(const QString &table, Detached detached)
     }
 
     if (!detachedNames.isEmpty() && detached == Detached::Report) {
-        Prompt::warning(this, tr("Attention!"),
-                        tr("These entries of \"%1\" have a missing parent or a loop of parents and are shown "
-                           "at the top level:\n%2")
-                            .arg(table, detachedNames.join(QStringLiteral(", "))));
+        // The user knows the trees, not the tables behind them.
+        const QString text =
+            table == QLatin1String("Category")
+                ? tr("These categories have a missing parent or a loop of parents and are shown at the top "
+                     "level of the category tree:\n%1")
+                : tr("These storage locations have a missing parent or a loop of parents and are shown at "
+                     "the top level of the location tree:\n%1");
+        Prompt::warning(this, tr("Attention!"), text.arg(detachedNames.join(QStringLiteral(", "))));
     }
     return true;
 }

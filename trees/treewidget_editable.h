@@ -129,6 +129,9 @@ private:
     QString m_table;
     // The entry whose in-place editor is open.
     QPersistentModelIndex m_editedEntry;
+    // The entry current before addSection()/addSubsection(): current again
+    // when the new entry is discarded.
+    QPersistentModelIndex m_entryBeforeAdding;
     QMap<int, QTreeWidgetItem *> m_itemsById;
     QTreeWidgetItem *m_rememberedItem = nullptr;
     // The name before an edit, and the image before addImage/removeImage: what

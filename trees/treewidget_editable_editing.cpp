@@ -20,6 +20,7 @@ const QString saveFunction = QStringLiteral("void TreeWidget_Editable::saveItem(
 
 void TreeWidget_Editable::addSection()
 {
+    m_entryBeforeAdding = currentIndex();
     auto *item = new QTreeWidgetItem;
     item->setData(0, IdRole, 0);
     addTopLevelItem(item);
@@ -31,6 +32,7 @@ void TreeWidget_Editable::addSubsection()
     QTreeWidgetItem *parent = currentItem();
     if (!parent)
         return;
+    m_entryBeforeAdding = currentIndex();
     auto *item = new QTreeWidgetItem;
     item->setData(0, IdRole, 0);
     parent->addChild(item);
@@ -192,6 +194,7 @@ void TreeWidget_Editable::insertEntry(QTreeWidgetItem *item)
         return;
     }
 
+    m_entryBeforeAdding = QPersistentModelIndex();
     m_itemsById.insert(id, item);
     item->setData(0, IdRole, id);
     // The host loads the new entry as if the user had chosen it.
@@ -229,14 +232,19 @@ bool TreeWidget_Editable::copyParentLinks(int parentId, int categoryId)
 
 void TreeWidget_Editable::discardNewEntry(QTreeWidgetItem *item)
 {
-    // A discarded top-level entry leaves the host alone; a discarded child makes
-    // its parent current, which the host is told about.
-    if (item->parent()) {
+    // The user is back on the entry the new one was added from, and the host,
+    // told of the new entry when it became current, lists that entry again.
+    // Left to itself, the tree would make a neighbour of the discarded entry
+    // current, unknown to the host.
+    QTreeWidgetItem *previous = itemFromIndex(std::exchange(m_entryBeforeAdding, QPersistentModelIndex()));
+    {
+        const QSignalBlocker blocker(this);
         delete item;
-        return;
+        if (previous)
+            setCurrentItem(previous, 0);
     }
-    const QSignalBlocker blocker(this);
-    delete item;
+    if (previous)
+        emit currentItemChanged(previous, nullptr);
 }
 
 void TreeWidget_Editable::addImage()

@@ -669,16 +669,16 @@ Save changes?</source>
 <context>
     <name>Dialog_HideShowParams</name>
     <message>
-        <source>Hide/show</source>
-        <translation>Скрыть/показать</translation>
-    </message>
-    <message>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Show columns</source>
+        <translation>Показ столбцов</translation>
     </message>
 </context>
 <context>
@@ -1493,6 +1493,10 @@ Category contains elements!</source>
         <source>Error deleting</source>
         <translation>Ошибка удаления</translation>
     </message>
+    <message>
+        <source>Error saving</source>
+        <translation>Ошибка сохранения</translation>
+    </message>
 </context>
 <context>
     <name>TableView_Master</name>
@@ -1507,6 +1511,10 @@ Category contains elements!</source>
         <source>Can&apos;t delete. Package used!</source>
         <translation>Удалить нельзя: корпус используется!</translation>
     </message>
+    <message>
+        <source>The package &quot;%1&quot; is already in the list.</source>
+        <translation>Корпус «%1» уже есть в списке.</translation>
+    </message>
 </context>
 <context>
     <name>TableView_Parameters</name>
@@ -1520,6 +1528,10 @@ Category contains elements!</source>
     <message>
         <source>Can&apos;t delete. Provider used!</source>
         <translation>Удалить нельзя: поставщик используется!</translation>
+    </message>
+    <message>
+        <source>The provider &quot;%1&quot; is already in the list.</source>
+        <translation>Поставщик «%1» уже есть в списке.</translation>
     </message>
 </context>
 <context>
@@ -1544,6 +1556,10 @@ Category contains elements!</source>
         <source>Can&apos;t change the base unit or the factor. Units are used!</source>
         <translation>Изменить базовую единицу или множитель нельзя: единицы измерения используются!</translation>
     </message>
+    <message>
+        <source>The unit &quot;%1&quot; is already in the list.</source>
+        <translation>Единица измерения «%1» уже есть в списке.</translation>
+    </message>
 </context>
 <context>
     <name>TreeWidgetDelegate</name>
@@ -1563,12 +1579,6 @@ Category contains elements!</source>
         <translation>Внимание!</translation>
     </message>
     <message>
-        <source>These entries of &quot;%1&quot; have a missing parent or a loop of parents and are shown at the top level:
-%2</source>
-        <translation>У этих записей «%1» нет родителя или родители замкнуты в цикл; они показаны на верхнем уровне:
-%2</translation>
-    </message>
-    <message>
         <source>Root section</source>
         <translation>Корневой раздел</translation>
     </message>
@@ -1585,6 +1595,18 @@ Category contains elements!</source>
 Continue?</source>
         <translation>Выделенный раздел будет перенесён в «%1»
 Продолжить?</translation>
+    </message>
+    <message>
+        <source>These categories have a missing parent or a loop of parents and are shown at the top level of the category tree:
+%1</source>
+        <translation>У этих категорий нет родителя или родители замкнуты в цикл; они показаны на верхнем уровне дерева категорий:
+%1</translation>
+    </message>
+    <message>
+        <source>These storage locations have a missing parent or a loop of parents and are shown at the top level of the location tree:
+%1</source>
+        <translation>У этих мест хранения нет родителя или родители замкнуты в цикл; они показаны на верхнем уровне дерева мест хранения:
+%1</translation>
     </message>
 </context>
 <context>

@@ -207,6 +207,27 @@ private slots:
         QVERIFY(c.exec("UPDATE elements SET Datasheet = NULL WHERE ID = ?", {c.elements[0]}));
     }
 
+    // A single datasheet whose file is missing has no type to show: it is
+    // marked like several datasheets, with the document mark; it used to get
+    // the disk drive that the icon provider gives for an empty path.
+    void aMissingDatasheetIsMarkedAsADocument()
+    {
+        QCursor::setPos(QPoint(-1000, -1000)); // no button drawn under the cursor
+        QVERIFY(c.exec("UPDATE elements SET Datasheet = ? WHERE ID = ?", {"missing.pdf", c.elements[0]}));
+        QVERIFY(c.exec("UPDATE elements SET Datasheet = ? WHERE ID = ?", {"a.pdf;b.pdf", c.elements[1]}));
+        Table t;
+        build(t, {c.catSmdResistors, c.catThtResistors});
+        t.view.selectionModel()->clear();
+        const QImage image = t.view.viewport()->grab().toImage();
+        const auto mark = [&](int element) {
+            const QRect cell = t.view.visualRect(t.proxy.index(viewRow(t, element), Catalogue::NameColumn));
+            return image.copy(cell.left() + 4, cell.top() + (cell.height() - 16) / 2 + 1, 16, 16);
+        };
+        QCOMPARE(mark(c.elements[0]), mark(c.elements[1]));
+        QVERIFY(c.exec("UPDATE elements SET Datasheet = NULL WHERE ID IN (?, ?)",
+                       {c.elements[0], c.elements[1]}));
+    }
+
     void clearingACellStoresNullAndDropsItsUnit()
     {
         Table t;

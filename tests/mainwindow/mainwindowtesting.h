@@ -1,9 +1,11 @@
 #pragma once
 
+#include "catalogue/elementsearch.h"
 #include "catalogue/headerview_master.h"
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/tableview_master.h"
+#include "mainwindow/animated_widget.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/statusbar.h"
 #include "reference/lineedit_toolbutton.h"
@@ -12,11 +14,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 // The window's tests reach its widgets the way a user sees them: by the
 // object names of the form.
@@ -89,6 +99,67 @@ struct MainWindowParts
     HeaderView_Master *paramsHeader;
     StatusBar *statusBar;
 };
+
+// Searches for the text with the panel open and double-clicks the first result.
+inline void searchAndJump(MainWindow &window, const MainWindowParts &parts, const QString &text)
+{
+    QAction *search = action(window, "actionSearch");
+    auto *panel = child<Animated_Widget>(window, "animatedWidget");
+    if (!search->isChecked()) {
+        search->trigger();
+        panel->openingAnimation()->setCurrentTime(panel->openingAnimation()->duration());
+    }
+    child<QComboBox>(window, "comboBox_searchValue")->setEditText(text);
+    QTest::mouseClick(child<QPushButton>(window, "pushButton_search"), Qt::LeftButton);
+    QCOMPARE(parts.search->model()->rowCount(), 1);
+    const QRect cell = parts.search->visualRect(parts.search->model()->index(0, ElementSearch::NameColumn));
+    QVERIFY(cell.isValid());
+    // As a user does: the first click makes the row current, the second is the double click.
+    QTest::mouseClick(parts.search->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(parts.search->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// Opens a context menu and chooses the entry of that text; false when it is
+// not offered. An entry that opens an in-place editor runs once the menu's
+// loop has ended: run inside it, the editor would lose its focus to the
+// closing menu on the offscreen platform (not on a real display). An entry
+// of a menu that lives only for its loop is gone by then, so the caller runs
+// its slot; other entries of such a menu run inside the loop.
+enum class Run { AfterTheLoop, InsideTheLoop };
+inline bool chooseFromMenu(const std::function<void()> &open, const QString &text,
+                           Run run = Run::AfterTheLoop)
+{
+    QPointer<QAction> chosen;
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *offered : menu->actions()) {
+            if (offered->text() == text && offered->isEnabled())
+                chosen = offered;
+        }
+        found = chosen;
+        menu->hide();
+        if (chosen && run == Run::InsideTheLoop)
+            chosen->trigger();
+    });
+    open();
+    if (chosen && run == Run::AfterTheLoop)
+        chosen->trigger();
+    return found;
+}
+
+inline void chooseFromTreeMenu(TreeWidget_Editable *tree, const QString &text)
+{
+    QVERIFY2(chooseFromMenu(
+                 [tree] {
+                     emit tree->customContextMenuRequested(
+                         tree->visualItemRect(tree->currentItem()).center());
+                 },
+                 text),
+             qPrintable(text));
+}
 
 // Brings a dialog up as the user sees it; false when it did not become active.
 inline bool showActive(QDialog &dialog)

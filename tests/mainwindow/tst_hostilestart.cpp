@@ -408,8 +408,9 @@ private slots:
         };
 
         ScriptedPrompts prompts;
-        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("LoopA, LoopB, Self"));
-        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("Ring1, Ring2, Ring3"));
+        // Each warning names its tree, not the table behind it.
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("category tree:\nLoopA, LoopB, Self"));
+        prompts.expectMessage(QMessageBox::Warning, QStringLiteral("location tree:\nRing1, Ring2, Ring3"));
         // The element dialog shows the same entries and does not report them again.
         int dialogEntries = 0;
         prompts.expectDialog([&](QDialog &dialog) {

@@ -69,25 +69,6 @@ void clickEntry(QTreeWidget *tree, QTreeWidgetItem *item)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
 }
 
-// Searches for the text with the panel open and double-clicks the first result.
-void searchAndJump(MainWindow &window, const MainWindowParts &parts, const QString &text)
-{
-    QAction *search = action(window, "actionSearch");
-    auto *panel = child<Animated_Widget>(window, "animatedWidget");
-    if (!search->isChecked()) {
-        search->trigger();
-        panel->openingAnimation()->setCurrentTime(panel->openingAnimation()->duration());
-    }
-    child<QComboBox>(window, "comboBox_searchValue")->setEditText(text);
-    QTest::mouseClick(child<QPushButton>(window, "pushButton_search"), Qt::LeftButton);
-    QCOMPARE(parts.search->model()->rowCount(), 1);
-    const QRect cell = parts.search->visualRect(parts.search->model()->index(0, ElementSearch::NameColumn));
-    QVERIFY(cell.isValid());
-    // As a user does: the first click makes the row current, the second is the double click.
-    QTest::mouseClick(parts.search->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QTest::mouseDClick(parts.search->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-}
-
 } // namespace
 
 class TestMainWindowBrowsing : public QObject
@@ -137,6 +118,60 @@ private slots:
     }
 
     // Each step is a user's action; the list is reloaded or not.
+    // A new entry left with Escape is not written, and the user is back on
+    // the entry chosen before with its list: the tree used to make its first
+    // entry current, unknown to the window, which went on listing the
+    // discarded entry's nothing.
+    void escapeOnANewEntryKeepsTheUsersPlace_data()
+    {
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<QString>("entry"); // chosen before
+        QTest::addColumn<QString>("command");
+        QTest::newRow("category") << "category"
+                                  << "Resistors"
+                                  << "New category";
+        QTest::newRow("location") << "location"
+                                  << "Drawer 2"
+                                  << "New section";
+    }
+    void escapeOnANewEntryKeepsTheUsersPlace()
+    {
+        QFETCH(QString, tree);
+        QFETCH(QString, entry);
+        QFETCH(QString, command);
+        // Neither entry is current at start, so one click lists it.
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        MainWindow window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const MainWindowParts parts(window);
+        TreeWidget_Editable *chosen = tree == QLatin1String("category") ? parts.categories : parts.locations;
+        const QList<QTreeWidgetItem *> found =
+            chosen->findItems(entry, Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(found.size(), 1);
+        clickEntry(chosen, found.first());
+        const QList<int> listed = parts.listedIds();
+        QVERIFY(!listed.isEmpty());
+        const int category = MainWindowParts::currentId(parts.categories);
+        const int location = MainWindowParts::currentId(parts.locations);
+        const QStringList before = CatalogueFixture::dump();
+
+        chooseFromTreeMenu(chosen, command);
+        auto *editor = qobject_cast<QLineEdit *>(chosen->indexWidget(chosen->currentIndex()));
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!chosen->indexWidget(chosen->currentIndex()));
+
+        QCOMPARE(CatalogueFixture::dump(), before);
+        QCOMPARE(chosen->currentItem(), found.first());
+        QCOMPARE(MainWindowParts::currentId(parts.categories), category);
+        QCOMPARE(MainWindowParts::currentId(parts.locations), location);
+        QCOMPARE(parts.listedIds(), listed);
+        QCOMPARE(parts.currentElement(parts.common), listed.first());
+    }
+
     void clickAlternation_data()
     {
         QTest::addColumn<QStringList>("steps");

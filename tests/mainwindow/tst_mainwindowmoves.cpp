@@ -145,9 +145,22 @@ private slots:
                                    target == QLatin1String("B") || !selected.contains(element);
             QCOMPARE(parts.listedIds().contains(element), stillHere);
         }
-        QCOMPARE(MainWindowParts::currentId(parts.categories), catalogue.all);
-        if (!parts.listedIds().isEmpty())
+        // The trees mark where the current row belongs, as after a click on
+        // it; they used to stay on the moved elements' entries.
+        if (target == QLatin1String("none") || parts.listedIds().isEmpty()) {
+            QCOMPARE(MainWindowParts::currentId(parts.categories), catalogue.all);
+        } else {
             QCOMPARE(parts.common->currentIndex().row(), 0);
+            const int current = parts.currentElement(parts.common);
+            QCOMPARE(MainWindowParts::currentId(parts.categories),
+                     catalogue.db
+                         .scalar(QStringLiteral("SELECT Category_ID FROM elements WHERE ID = ?"), {current})
+                         .toInt());
+            QCOMPARE(MainWindowParts::currentId(parts.locations),
+                     catalogue.db
+                         .scalar(QStringLiteral("SELECT Location_ID FROM elements WHERE ID = ?"), {current})
+                         .toInt());
+        }
     }
 
     void aFailedMoveChangesNothing_data()

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
 
 using namespace Catalogue;
 
@@ -154,6 +156,66 @@ private slots:
         QCOMPARE(MainWindowParts::currentId(parts.categories), catalogue.catCapacitors);
         QCOMPARE(MainWindowParts::currentId(parts.locations),
                  change.isEmpty() ? catalogue.locDrawer2 : catalogue.locDrawer1);
+    }
+
+    // The found element's row is brought into view in a list longer than the
+    // view, in the common table and, once its tab is chosen, in the
+    // parameters table; it used to stay below, with the tables at the top.
+    void theFoundRowIsScrolledIntoView_data()
+    {
+        QTest::addColumn<bool>("listedBefore"); // the element's category was the one listed
+        QTest::addColumn<int>("tab");           // shown during the search
+        QTest::newRow("category listed before") << true << 0;
+        QTest::newRow("another category listed before") << false << 0;
+        QTest::newRow("parameters shown") << false << 1;
+    }
+    void theFoundRowIsScrolledIntoView()
+    {
+        QFETCH(bool, listedBefore);
+        QFETCH(int, tab);
+        CatalogueFixture catalogue;
+        // Listed first at start: the trees are sorted by name.
+        const int large = catalogue.addCategory(QStringLiteral("Large"));
+        const int small = catalogue.addCategory(QStringLiteral("Small"));
+        catalogue.linkCategoryParameter(large, catalogue.addParameter(QStringLiteral("Resistance")));
+        catalogue.addElement({QStringLiteral("Alone"), small});
+        QVERIFY(catalogue.exec(QStringLiteral("BEGIN")));
+        int found = 0;
+        for (int i = 0; i < 400; ++i) {
+            const int id = catalogue.addElement({QStringLiteral("Part %1").arg(i), large});
+            if (i == 300)
+                found = id;
+        }
+        QVERIFY(
+            catalogue.exec(QStringLiteral("UPDATE elements SET Marking = 'NEEDLE' WHERE ID = ?"), {found}));
+        QVERIFY(catalogue.exec(QStringLiteral("COMMIT")));
+
+        MainWindow window;
+        window.resize(1000, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const MainWindowParts parts(window);
+        if (!listedBefore) {
+            QTreeWidgetItem *entry = parts.categories->itemById(small);
+            QTest::mouseClick(parts.categories->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              parts.categories->visualItemRect(entry).center());
+        }
+        QCOMPARE(MainWindowParts::currentId(parts.categories), listedBefore ? large : small);
+        auto *tabs = child<QTabWidget>(window, "tabWidget");
+        const auto chooseTab = [tabs](int index) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+        };
+        chooseTab(tab);
+
+        searchAndJump(window, parts, QStringLiteral("needle"));
+        // The shown table, then the other one once its tab is chosen.
+        for (const TableView_Master *table :
+             {tab == 0 ? parts.common : parts.params, tab == 0 ? parts.params : parts.common}) {
+            QCOMPARE(parts.currentElement(table), found);
+            const QRect row = table->visualRect(table->currentIndex().siblingAtColumn(NameColumn));
+            QVERIFY2(table->viewport()->rect().contains(row), qPrintable(table->objectName()));
+            chooseTab(1 - tab);
+        }
     }
 };
 

@@ -69,47 +69,6 @@ void click(const QDialog &dialog, const char *button)
     child<QPushButton>(dialog, button)->click();
 }
 
-// Opens a context menu and chooses the entry of that text; false when it is
-// not offered. An entry that opens an in-place editor runs once the menu's
-// loop has ended: run inside it, the editor would lose its focus to the
-// closing menu on the offscreen platform (not on a real display). An entry
-// of a menu that lives only for its loop is gone by then, so the caller runs
-// its slot; other entries of such a menu run inside the loop.
-enum class Run { AfterTheLoop, InsideTheLoop };
-bool chooseFromMenu(const std::function<void()> &open, const QString &text, Run run = Run::AfterTheLoop)
-{
-    QPointer<QAction> chosen;
-    bool found = false;
-    QTimer::singleShot(0, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *offered : menu->actions()) {
-            if (offered->text() == text && offered->isEnabled())
-                chosen = offered;
-        }
-        found = chosen;
-        menu->hide();
-        if (chosen && run == Run::InsideTheLoop)
-            chosen->trigger();
-    });
-    open();
-    if (chosen && run == Run::AfterTheLoop)
-        chosen->trigger();
-    return found;
-}
-
-void chooseFromTreeMenu(TreeWidget_Editable *tree, const QString &text)
-{
-    QVERIFY2(chooseFromMenu(
-                 [tree] {
-                     emit tree->customContextMenuRequested(
-                         tree->visualItemRect(tree->currentItem()).center());
-                 },
-                 text),
-             qPrintable(text));
-}
-
 // The parameter columns' titles in the order the parameters table shows them.
 QStringList parameterColumnsShown(const Parts &parts)
 {

@@ -148,6 +148,86 @@ private slots:
     }
     void cleanup() { c.reset(); }
 
+    // A name already in the same book is refused, told and not written:
+    // pick lists would offer both, and the import, which matches packages
+    // and providers whatever the case, would find two. Units keep their
+    // case: mW and MW are different units.
+    void aNameTakenInTheBookIsRefused_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("renamed"); // empty: a new row is added
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("taken"); // the name the refusal shows; empty: accepted
+        QTest::newRow("package, other case, trailing blank") << int(PackagesTab) << ""
+                                                             << "tht "
+                                                             << "THT";
+        QTest::newRow("package renamed") << int(PackagesTab) << "THT"
+                                         << "0805"
+                                         << "0805";
+        QTest::newRow("provider, other case") << int(ProvidersTab) << ""
+                                              << "SHOP"
+                                              << "Shop";
+        QTest::newRow("unit, same case") << int(UnitsTab) << ""
+                                         << " Ohm"
+                                         << "Ohm";
+        QTest::newRow("unit renamed") << int(UnitsTab) << "uF"
+                                      << "nF"
+                                      << "nF";
+        QTest::newRow("unit, other case") << int(UnitsTab) << ""
+                                          << "OHM"
+                                          << "";
+        QTest::newRow("package renamed in other case") << int(PackagesTab) << "THT"
+                                                       << "Tht"
+                                                       << "";
+    }
+    void aNameTakenInTheBookIsRefused()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, renamed);
+        QFETCH(QString, typed);
+        QFETCH(QString, taken);
+        Dialog d;
+        QVERIFY(d.show());
+        d.tabs->setCurrentIndex(tab);
+        TableView_Base *table = d.table(Tab(tab));
+        const auto names = [table] {
+            QStringList shown;
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                shown << table->model()->index(row, 1).data().toString();
+            return shown;
+        };
+        const QStringList namesBefore = names();
+        const QStringList before = CatalogueFixture::dump();
+
+        ScriptedPrompts prompts;
+        if (!taken.isEmpty())
+            prompts.expectMessage(QMessageBox::Warning, QStringLiteral("\"%1\" is already").arg(taken));
+        QWidget *editor = nullptr;
+        if (renamed.isEmpty()) {
+            d.click("pushButton_add");
+            editor = table->indexWidget(table->currentIndex());
+        } else {
+            editor = Dialog::openEditor(table, Dialog::rowOf(table, renamed));
+        }
+        QVERIFY(Dialog::nameField(editor));
+        Dialog::type(Dialog::nameField(editor), typed);
+        VERIFY_PROMPTS(prompts);
+
+        if (!taken.isEmpty()) {
+            QCOMPARE(CatalogueFixture::dump(), before);
+            QCOMPARE(names(), namesBefore);
+            // The row that holds the name is the one shown.
+            QCOMPARE(table->currentIndex().siblingAtColumn(1).data().toString(),
+                     renamed.isEmpty() ? taken : renamed);
+        } else {
+            QVERIFY(names().contains(typed));
+            const QString stored =
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Name = ?")
+                    .arg(tab == UnitsTab ? QStringLiteral("Units") : QStringLiteral("Packages"));
+            QCOMPARE(c->scalar(stored, {typed}).toInt(), 1);
+        }
+    }
+
     void listDrivenCategoryLinksItsWholeSubtree()
     {
         Dialog d;

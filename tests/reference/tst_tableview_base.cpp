@@ -20,9 +20,10 @@ Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 namespace {
 
-// Adds a row named typed, then renames the first row to typed, as the user
-// does; stored is what the name must become (empty: refused both times, and
-// nothing written).
+// Adds a row named typed, then renames the first row to typed with " b"
+// after the name (packages and providers take a name once), as the user
+// does; stored is what the added name must become (empty: refused both
+// times, and nothing written).
 template<class View> void nameRows(const QString &table, const QString &typed, const QString &stored)
 {
     ReferenceTable<View> t(table);
@@ -50,12 +51,15 @@ template<class View> void nameRows(const QString &table, const QString &typed, c
     }
 
     const QString first = t.names().first();
-    ReferenceTable<View>::typeAndConfirm(t.openEditor(0, 1), typed);
+    const QString suffix = QStringLiteral(" b");
+    ReferenceTable<View>::typeAndConfirm(
+        t.openEditor(0, 1), stored.isEmpty() ? typed : QString(typed).replace(stored, stored + suffix));
     if (stored.isEmpty()) {
         QCOMPARE(CatalogueFixture::dump(), before);
         QCOMPARE(t.names().first(), first);
     } else {
-        QCOMPARE(count(stored), first == stored ? 1 : 2);
+        QCOMPARE(count(stored + suffix), 1);
+        QVERIFY(!t.names().contains(first));
     }
 }
 

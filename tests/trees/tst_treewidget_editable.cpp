@@ -321,10 +321,13 @@ private slots:
                                    << "N"
                                    << "A(B(N))"
                                    << "A:-,B:1,N:2" << 1 << 2;
-        QTest::newRow("empty new top-level entry removed silently") << "add"
-                                                                    << ""
-                                                                    << "A(B)"
-                                                                    << "A:-,B:1" << 0 << 1;
+        // The host lists the entry chosen before again; it used to be left
+        // on the removed one while the tree showed another.
+        QTest::newRow("empty new top-level entry removed, the one before current again")
+            << "add"
+            << ""
+            << "A(B)"
+            << "A:-,B:1" << 0 << 2;
         QTest::newRow("empty new child removed, parent current again") << "addChild"
                                                                        << ""
                                                                        << "A(B)"
@@ -364,6 +367,11 @@ private slots:
         QCOMPARE(rowsOf(QStringLiteral("Category")), rows);
         QCOMPARE(this->writes() - writesBefore, writes);
         QCOMPARE(changes.count(), hostChanges);
+        if (action != QLatin1String("rename") && !writes) {
+            // A removed new entry leaves the host on the entry it was added from.
+            QCOMPARE(tree.currentItem(), tree.itemById(2));
+            QCOMPARE(changes.last().at(0).value<QTreeWidgetItem *>(), tree.itemById(2));
+        }
         if (action != QLatin1String("rename") && writes) {
             // The saved entry is known by its new ID, and the host was told of it.
             const int id = catalogue->scalar(QStringLiteral("SELECT MAX(ID) FROM Category")).toInt();
@@ -405,7 +413,7 @@ private slots:
         QTest::newRow("new entry, Escape") << "add"
                                            << "Escape"
                                            << "A:-,C:-,E:-"
-                                           << "";
+                                           << "C";
     }
     void anEditIsSavedHoweverItEnds()
     {
@@ -523,11 +531,12 @@ private slots:
         QTest::addColumn<QString>("shape");
         QTest::addColumn<QString>("rows");
         QTest::addColumn<int>("hostChanges");
-        // A failed INSERT leaves no entry behind and no made-up ID.
+        // A failed INSERT leaves no entry behind and no made-up ID; the host
+        // is back on the entry chosen before.
         QTest::newRow("insert of a top-level entry") << "BEFORE INSERT ON Category"
                                                      << "add"
                                                      << "A(B)"
-                                                     << "A:-,B:1" << 1;
+                                                     << "A:-,B:1" << 2;
         QTest::newRow("insert of a child") << "BEFORE INSERT ON Category"
                                            << "addChild"
                                            << "A(B)"
@@ -581,6 +590,7 @@ private slots:
         QCOMPARE(shapeOf(tree), shape);
         QCOMPARE(rowsOf(QStringLiteral("Category")), rows);
         QCOMPARE(changes.count(), hostChanges);
+        QCOMPARE(tree.currentItem(), tree.itemById(2));
         QVERIFY(!tree.itemById(0));
         QVERIFY(!tree.itemById(3));
         QCOMPARE(catalogue->scalar(QStringLiteral("SELECT COUNT(*) FROM Category_Packages")).toInt(), 1);
