@@ -348,6 +348,50 @@ private slots:
         QCOMPARE(shown, DecimalText::show(stored) + QStringLiteral("kOhm"));
     }
 
+    // Values with the noise of binary arithmetic, as conversions of units
+    // and imported sheets leave them, once filled the cell with digits and
+    // pushed its unit out of sight. Each row: the value, its column (with the
+    // unit kOhm for the parameter) and the text shown in the cell and in its
+    // tooltip. The stored value stays exact for editing and sorting.
+    void noisyValuesAreShownWithFifteenDigits_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        const int parameter = Catalogue::FirstParameterColumn, price = Catalogue::PriceInputColumn;
+        QTest::newRow("220.00000000000003 kOhm") << "C" << parameter << 220.00000000000003 << "220kOhm";
+        QTest::newRow("8199.999999999999 kOhm") << "ru_RU" << parameter << 8199.999999999999 << "8200kOhm";
+        QTest::newRow("0.30000000000000004 kOhm") << "ru_RU" << parameter << 0.1 + 0.2 << "0,3kOhm";
+        QTest::newRow("negative") << "C" << parameter << -(0.1 + 0.2) << "-0.3kOhm";
+        QTest::newRow("tiny") << "C" << parameter << 3.0000000000000004e-07 << "3e-07kOhm";
+        QTest::newRow("16 digits rounded to 15")
+            << "C" << parameter << 123456789012.34567 << "123456789012.346kOhm";
+        QTest::newRow("15 digits kept") << "C" << parameter << 0.123456789012345 << "0.123456789012345kOhm";
+        QTest::newRow("price 3897.2999999999997") << "ru_RU" << price << 1299.1 * 3 << "3897,3";
+    }
+    void noisyValuesAreShownWithFifteenDigits()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, column);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        LocaleScope scope(locale);
+        if (column == Catalogue::PriceInputColumn)
+            QVERIFY(c.exec("UPDATE elements SET Price_Input = ? WHERE ID = ?", {value, c.elements[0]}));
+        else
+            setResistance(value, c.unitKiloOhm);
+        Table t;
+        build(t, {c.catSmdResistors});
+        const int row = viewRow(t, c.elements[0]);
+        const QModelIndex cell = t.proxy.index(row, column);
+        QCOMPARE(cell.data().toString(), shown);
+        QCOMPARE(cell.data(Qt::EditRole).toDouble(), value);
+        // The tooltip of a cell too narrow for its text shows the same.
+        t.view.setColumnWidth(column, 12);
+        QCOMPARE(toolTipAt(t, row, column, 6), QStringLiteral("<p>%1</p>").arg(shown)); // as plain text
+    }
+
     void mapperWritesNullForTheEmptyEntry()
     {
         Table t;
