@@ -329,7 +329,12 @@ private slots:
     // Typed into a parameter cell of a table, ended with Return or by moving
     // the focus to another widget: the cell stores exactly the text typed, or
     // keeps its value while a message says why.
-    void typedValuesAreStoredAsTypedOrRefused_data() { NumberTyping::addRows({NumberTyping::Parameter}); }
+    void typedValuesAreStoredAsTypedOrRefused_data()
+    {
+        // German too: Qt's own field took "4.7" for the grouped 47 there.
+        NumberTyping::addRows({NumberTyping::Parameter},
+                              {QStringLiteral("C"), QStringLiteral("ru_RU"), QStringLiteral("de_DE")});
+    }
     void typedValuesAreStoredAsTypedOrRefused()
     {
         QFETCH(QString, locale);

@@ -31,12 +31,13 @@ inline bool isRefused(double stored)
 // The columns "field" (int), "locale", "typed", "ending" ("return": Return
 // is pressed in the field; "focus": the focus moves away to the button or
 // widget that ends the edit) and "stored" (refused: nothing is stored), and a
-// row for each of the fields given.
-inline void addRows(std::initializer_list<Field> fields)
+// row for each of the fields and locales given.
+inline void addRows(std::initializer_list<Field> fields,
+                    const QStringList &locales = {QStringLiteral("C"), QStringLiteral("ru_RU")})
 {
     struct Row
     {
-        const char *locale; // null: both
+        const char *locales; // those the row is for, separated by blanks; null: every one
         const char *typed;
         const char *ending;
         double stored[4]; // by field
@@ -58,10 +59,13 @@ inline void addRows(std::initializer_list<Field> fields)
         {nullptr, "7", "return", {7, 7, 7, no}, "beyond the stock of 5"},
         {nullptr, "999999999999.999", "focus", {999999999999.999, no, no, no}, "the largest parameter"},
         {nullptr, "1 000", "return", {1000, 1000, 1000, no}, "a blank is refused as it is typed"},
-        // English groups digits with the comma: "1,000" is a thousand there
-        // and 1 in Russian; neither reading is taken where both are possible.
+        // English groups digits with the comma and German with the point:
+        // "1,000" is a thousand in English and 1 in Russian or German; neither
+        // reading is taken where both are possible.
         {"C", "1,000", "return", {no, no, no, no}, "a thousand or one"},
-        {"ru_RU", "1,000", "focus", {1, 1, no, no}, "one; no separator in a count"},
+        {"ru_RU de_DE", "1,000", "focus", {1, 1, no, no}, "one; no separator in a count"},
+        {"C ru_RU", "1.000", "return", {1, 1, no, no}, "one; no separator in a count"},
+        {"de_DE", "1.000", "focus", {no, no, no, no}, "a thousand or one"},
     };
 
     QTest::addColumn<int>("field");
@@ -72,11 +76,12 @@ inline void addRows(std::initializer_list<Field> fields)
     static const char *const names[] = {"parameter", "price", "quantity", "take"};
     for (const Field field : fields) {
         for (const Row &row : rows) {
-            for (const char *locale : {"C", "ru_RU"}) {
-                if (row.locale && qstrcmp(row.locale, locale) != 0)
+            for (const QString &locale : locales) {
+                if (row.locales && !QString::fromLatin1(row.locales).split(QLatin1Char(' ')).contains(locale))
                     continue;
-                QTest::addRow("%s %s %s, %s (%s)", names[field], locale, row.typed, row.ending, row.why)
-                    << int(field) << QString::fromLatin1(locale) << QString::fromLatin1(row.typed)
+                QTest::addRow("%s %s %s, %s (%s)", names[field], qPrintable(locale), row.typed, row.ending,
+                              row.why)
+                    << int(field) << locale << QString::fromLatin1(row.typed)
                     << QString::fromLatin1(row.ending) << row.stored[field];
             }
         }
