@@ -78,4 +78,12 @@ QString show(double value)
     return text;
 }
 
+QString display(double value)
+{
+    if (!std::isfinite(value))
+        return show(value);
+    // The shortest text of the rounded value has at most those 15 digits.
+    return show(QString::number(value, 'g', 15).toDouble());
+}
+
 } // namespace DecimalText

@@ -32,4 +32,12 @@ std::optional<double> read(const QString &text, Form form = Decimal);
 // very small magnitudes.
 QString show(double value);
 
+// The text a stored value is shown as where it is read, not edited (a
+// table's cell, its tooltip, a printed page): as show() does, but rounded to
+// 15 significant digits, the most that every decimal keeps through a double.
+// So the noise of binary arithmetic (220.00000000000003 from a conversion of
+// units) is not shown and does not push the unit out of a cell; the stored
+// value itself stays exact for editing and sorting.
+QString display(double value);
+
 } // namespace DecimalText

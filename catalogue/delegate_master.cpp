@@ -4,6 +4,7 @@
 
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
+#include "app/prompt.h"
 #include "catalogue/mastermodel.h"
 #include "catalogue/mysortfilterproxymodel.h"
 #include "catalogue/parametereditor.h"
@@ -17,8 +18,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QSqlTableModel>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 constexpr int buttonZoneWidth = 24;
@@ -188,6 +191,17 @@ bool Delegate_Master::editorEvent(QEvent *event, QAbstractItemModel *model, cons
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
+void Delegate_Master::reportRefusal(const QString &refusal) const
+{
+    // Said once the editor has closed: a box shown while it is still open
+    // would take its focus and have it committed a second time.
+    const QPointer<QWidget> parent = m_view;
+    const QString title = tr("Value not stored");
+    const QString text = refusal + QLatin1Char('\n') + tr("The cell keeps its previous value.");
+    QTimer::singleShot(0, const_cast<Delegate_Master *>(this),
+                       [parent, title, text] { Prompt::warning(parent, title, text); });
+}
+
 QWidget *Delegate_Master::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                        const QModelIndex &index) const
 {
@@ -219,6 +233,11 @@ void Delegate_Master::setModelData(QWidget *editor, QAbstractItemModel *model, c
         // Nothing the user did not change is written back.
         if (!parameterEditor || !master || !parameterEditor->isModified())
             return;
+        const QString refusal = parameterEditor->refusal();
+        if (!refusal.isEmpty()) {
+            reportRefusal(refusal);
+            return;
+        }
         const QVariant value = parameterEditor->value();
         const QVariant unit = value.isNull() ? QVariant() : parameterEditor->unitID();
         master->setParameterValue(source, parameterEditor->pointerID(), value, unit);

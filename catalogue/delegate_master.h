@@ -46,6 +46,8 @@ private:
     void drawButton(QPainter *painter, const QRect &cell) const;
     QPixmap fileIcon(const QString &storedName) const;
     void repaintViewport() const;
+    // Tells the user why a typed parameter value was not stored.
+    void reportRefusal(const QString &refusal) const;
 
     int m_nameColumn = 0;
     int m_datasheetColumn = 0;

@@ -110,6 +110,7 @@ private:
     void selectRelatedEntries();
 
     // The steps of a save; each reports its own failure.
+    bool numberFieldsTaken();
     bool confirmCategoryMove(const QVariant &categoryId);
     bool changeCategory(const QVariant &categoryId);
     bool planCopies(QList<Copy> *copies);

@@ -80,6 +80,8 @@ void Dialog_EditElement::reject()
 
 void Dialog_EditElement::on_pushButton_save_clicked()
 {
+    if (!numberFieldsTaken())
+        return;
     const QVariant chosenCategory = currentCategoryID();
     // Only an edited element moves, and only it has parameter values to clear:
     // a clone is a new element, and its source stays where it is.
@@ -108,6 +110,32 @@ void Dialog_EditElement::on_pushButton_save_clicked()
     }
     files.keep();
     accept();
+}
+
+bool Dialog_EditElement::numberFieldsTaken()
+{
+    // A number typed in part, out of range or with more decimals than kept
+    // is not saved as whatever part of it the field could read.
+    const struct
+    {
+        QLabel *label;
+        QAbstractSpinBox *field;
+        QString refusal;
+    } fields[] = {
+        {ui->label_inputPrice, ui->doubleSpinBox_inputPrice, ui->doubleSpinBox_inputPrice->refusal()},
+        {ui->label_outputPrice, ui->doubleSpinBox_outputPrice, ui->doubleSpinBox_outputPrice->refusal()},
+        {ui->label_quantity, ui->spinBox_quantity, ui->spinBox_quantity->refusal()}};
+    for (const auto &[label, field, refusal] : fields) {
+        if (refusal.isEmpty()) {
+            field->interpretText();
+            continue;
+        }
+        Prompt::warning(this, tr("Element not saved"), label->text() + QStringLiteral(": ") + refusal);
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        return false;
+    }
+    return true;
 }
 
 bool Dialog_EditElement::confirmCategoryMove(const QVariant &categoryId)

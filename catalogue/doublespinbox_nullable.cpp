@@ -46,8 +46,27 @@ bool DoubleSpinBox_Nullable::textIsEmpty() const
     return text.isEmpty() || text == QLatin1String(" ");
 }
 
+QString DoubleSpinBox_Nullable::refusal() const
+{
+    return textIsEmpty() ? QString() : DoubleSpinBox_Decimal::refusal();
+}
+
+void DoubleSpinBox_Nullable::setUnitSuffix(const QString &unitSuffix)
+{
+    const bool keep = !hasAcceptableText();
+    QString typed = lineEdit()->text();
+    if (!suffix().isEmpty() && typed.endsWith(suffix()))
+        typed.chop(suffix().size());
+    setSuffix(unitSuffix);
+    if (keep)
+        lineEdit()->setText(typed + unitSuffix);
+}
+
 void DoubleSpinBox_Nullable::stepBy(int steps)
 {
+    // A text the field does not take is left for the user to mend.
+    if (!hasAcceptableText())
+        return;
     // A step of the arrow keys, the page keys or the wheel sets a value. An
     // empty field would not step at all: it steps from its value, shown again.
     if (textIsEmpty())

@@ -20,6 +20,11 @@ public:
     void setNull();
 
     void stepBy(int steps) override;
+    // An empty field is taken: it stands for no value.
+    QString refusal() const override;
+    // Sets the suffix of the unit chosen; a text the field does not take
+    // stays as typed, where Qt would write the last value it read.
+    void setUnitSuffix(const QString &suffix);
 
 signals:
     void clicked();

@@ -254,7 +254,7 @@ QVariant MasterModel::numberText(const QVariant &value)
     switch (value.userType()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return DecimalText::show(value.toDouble());
+        return DecimalText::display(value.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
         return QString::number(value.toLongLong()); // no digit groups
@@ -287,7 +287,7 @@ QVariant MasterModel::parameterText(int row, int column) const
     const ParameterText key{number, unitId};
     auto text = m_parameterTexts.constFind(key);
     if (text == m_parameterTexts.constEnd()) {
-        QString shown = DecimalText::show(number);
+        QString shown = DecimalText::display(number);
         if (unitId >= 0 && units)
             shown += units->displayValue(unitId).toString();
         text = m_parameterTexts.insert(key, shown);

@@ -103,7 +103,15 @@ QVariant ParameterEditor::value() const
         return QVariant();
     if (!m_valueEdited && !m_originalValue.isNull())
         return m_originalValue.toDouble();
-    return m_spinBox->value();
+    if (!m_spinBox->hasAcceptableText())
+        return m_originalValue.isNull() ? QVariant() : QVariant(m_originalValue.toDouble());
+    // The text itself, not the value the spin box last followed it with.
+    return m_spinBox->valueFromText(m_spinBox->text());
+}
+
+QString ParameterEditor::refusal() const
+{
+    return m_valueEdited ? m_spinBox->refusal() : QString();
 }
 
 QVariant ParameterEditor::unitID() const
@@ -152,6 +160,6 @@ void ParameterEditor::fieldLostFocus(Qt::FocusReason reason)
 
 void ParameterEditor::setSpinBoxSuffix(int row)
 {
-    m_spinBox->setSuffix(QStringLiteral(" ") + m_combo->itemText(row));
+    m_spinBox->setUnitSuffix(QStringLiteral(" ") + m_combo->itemText(row));
     m_spinBox->setFocus(Qt::OtherFocusReason);
 }

@@ -18,8 +18,12 @@ class ParameterEditor : public QWidget
 public:
     ParameterEditor(int column, const QVariant &pointerID, QWidget *parent = nullptr);
 
-    // Null when the field is in its null state.
+    // Null when the field is in its null state; the value the cell had when
+    // the field holds a text it does not take.
     QVariant value() const;
+    // Why the typed text is not taken as the cell's value, with the range and
+    // decimals the field takes; empty when it is taken.
+    QString refusal() const;
     // The chosen unit's ID; null for the empty entry.
     QVariant unitID() const;
     QVariant pointerID() const { return m_pointerID; }

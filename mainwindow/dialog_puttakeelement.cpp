@@ -1,5 +1,6 @@
 #include "mainwindow/dialog_puttakeelement.h"
 
+#include "app/prompt.h"
 #include "ui_dialog_puttakeelement.h"
 
 #include <QtGlobal>
@@ -24,7 +25,23 @@ Dialog_PutTakeElement::Dialog_PutTakeElement(const QString &element, int maximum
 
 Dialog_PutTakeElement::~Dialog_PutTakeElement() = default;
 
+void Dialog_PutTakeElement::accept()
+{
+    SpinBox_Whole *field = ui->spinBox_SetGet;
+    const QString refusal = field->refusal();
+    if (!refusal.isEmpty()) {
+        Prompt::warning(this, windowTitle(), refusal);
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        return;
+    }
+    field->interpretText();
+    QDialog::accept();
+}
+
 void Dialog_PutTakeElement::on_pushButton_SetGet_clicked()
 {
-    m_quantity = ui->spinBox_SetGet->value();
+    // The button also runs accept(), which may have refused the text.
+    if (result() == QDialog::Accepted)
+        m_quantity = ui->spinBox_SetGet->value();
 }

@@ -24,6 +24,9 @@ public:
     // The number chosen when the dialog was accepted; 1 until then.
     int quantity() const { return m_quantity; }
 
+    // Closes only on a number the field takes, else says why and stays open.
+    void accept() override;
+
 private slots:
     void on_pushButton_SetGet_clicked();
 

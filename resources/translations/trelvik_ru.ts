@@ -288,6 +288,17 @@ Password:</source>
     </message>
 </context>
 <context>
+    <name>Delegate_Master</name>
+    <message>
+        <source>Value not stored</source>
+        <translation>Значение не сохранено</translation>
+    </message>
+    <message>
+        <source>The cell keeps its previous value.</source>
+        <translation>В ячейке остаётся прежнее значение.</translation>
+    </message>
+</context>
+<context>
     <name>DesktopOpener</name>
     <message>
         <source>The file is missing:
@@ -645,6 +656,10 @@ Save changes?</source>
         <translation>Текущий элемент будет перенесён в категорию «%1»
 Параметры переносимого элемента, которых нет у этой категории, будут удалены.
 Сохранить изменения?</translation>
+    </message>
+    <message>
+        <source>Element not saved</source>
+        <translation>Элемент не сохранён</translation>
     </message>
 </context>
 <context>
@@ -1389,6 +1404,41 @@ Category contains elements!</source>
     <message>
         <source>The source element has no parameter row.</source>
         <translation>У исходного элемента нет строки параметров.</translation>
+    </message>
+</context>
+<context>
+    <name>NumberField</name>
+    <message>
+        <source>The field is empty.</source>
+        <translation>Поле пусто.</translation>
+    </message>
+    <message>
+        <source>«%1» is not a number.</source>
+        <translation>«%1» — не число.</translation>
+    </message>
+    <message>
+        <source>«%1» could be read as %2 or as %3.</source>
+        <translation>«%1» можно прочесть и как %2, и как %3.</translation>
+    </message>
+    <message>
+        <source>«%1» is not a whole number.</source>
+        <translation>«%1» — не целое число.</translation>
+    </message>
+    <message>
+        <source>«%1» is outside the range of the field.</source>
+        <translation>«%1» вне допустимого диапазона поля.</translation>
+    </message>
+    <message>
+        <source>«%1» has more decimals than the field keeps.</source>
+        <translation>В «%1» больше знаков после запятой, чем хранит поле.</translation>
+    </message>
+    <message>
+        <source>It takes whole numbers from %1 to %2, without digit groups.</source>
+        <translation>Поле принимает целые числа от %1 до %2, без разделителей разрядов.</translation>
+    </message>
+    <message>
+        <source>It takes numbers from %1 to %2 with at most %3 decimals, with &quot;.&quot; or &quot;,&quot; as the decimal separator and without digit groups.</source>
+        <translation>Поле принимает числа от %1 до %2, не более %3 знаков после запятой, с «.» или «,» в качестве десятичного разделителя и без разделителей разрядов.</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,8 @@
 #include "catalogue/tableview_master.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/localescope.h"
+#include "tests/support/numbertyping.h"
+#include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 #include "trees/treewidget_editable.h"
 
@@ -114,6 +116,36 @@ private:
         t.view.edit(cell);
         auto *editor = t.view.findChild<ParameterEditor *>();
         return editor ? editor->findChild<DoubleSpinBox_Nullable *>() : nullptr;
+    }
+
+    // Puts the table into a window beside another widget, to which the focus
+    // can move, and returns that widget.
+    QWidget *placeInWindow(QWidget &window, Table &t)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(&t.view);
+        auto *other = new QLineEdit(&window);
+        layout->addWidget(other);
+        window.show();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&window)); }();
+        return other;
+    }
+
+    // Types into the first element's resistance in place of its value and
+    // ends the edit: "focus" moves the focus to the other widget, "return"
+    // and "escape" press the key. Returns when the editor has closed.
+    void typeIntoResistance(Table &t, QWidget *other, const QString &typed, const QString &ending)
+    {
+        DoubleSpinBox_Nullable *field = editResistance(t);
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        if (ending == QLatin1String("focus"))
+            QTest::mouseClick(other, Qt::LeftButton);
+        else
+            QTest::keyClick(field, ending == QLatin1String("return") ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY(!t.view.findChild<ParameterEditor *>());
     }
 
 private slots:
@@ -294,23 +326,8 @@ private slots:
         QWidget window; // outlives the table, whose view it holds
         Table t;
         build(t, {c.catSmdResistors});
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(&t.view);
-        auto *other = new QLineEdit(&window);
-        layout->addWidget(other);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-
-        DoubleSpinBox_Nullable *field = editResistance(t);
-        QVERIFY(field);
-        QTRY_VERIFY(field->hasFocus());
-        field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("63"));
-        if (ending == QLatin1String("focus"))
-            QTest::mouseClick(other, Qt::LeftButton);
-        else
-            QTest::keyClick(field, ending == QLatin1String("return") ? Qt::Key_Return : Qt::Key_Escape);
-        QTRY_VERIFY(!t.view.findChild<ParameterEditor *>());
+        QWidget *other = placeInWindow(window, t);
+        typeIntoResistance(t, other, QStringLiteral("63"), ending);
         QCOMPARE(storedResistance().toDouble(), stored);
         QCOMPARE(storedUnits(), QStringLiteral("p%1=u%2;").arg(c.parResistance).arg(c.unitKiloOhm));
     }
@@ -330,43 +347,94 @@ private slots:
         QCOMPARE(storedUnits(), QStringLiteral("p%1=u%2;").arg(c.parResistance).arg(c.unitKiloOhm));
     }
 
-    // Each row: a locale and what is typed into a parameter cell; the value stored.
-    void typedValuesAreStoredAlikeInEveryLocale_data()
+    // Typed into a parameter cell of a table, ended with Return or by moving
+    // the focus to another widget: the cell stores exactly the text typed, or
+    // keeps its value while a message says why.
+    void typedValuesAreStoredAsTypedOrRefused_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<double>("stored");
-        for (const char *locale : {"C", "ru_RU", "de_DE"}) {
-            const auto row = [&](const char *typed, double stored) {
-                QTest::addRow("%s %s", locale, typed) << locale << typed << stored;
-            };
-            row("4.7", 4.7); // once 47 under a decimal-comma locale
-            row("4,7", 4.7);
-            row("1 000", 1000); // the blank is refused as it is typed
-            row("-0.5", -0.5);
-            row("1e-3", 0.001);
-        }
+        // German too: Qt's own field took "4.7" for the grouped 47 there.
+        NumberTyping::addRows({NumberTyping::Parameter},
+                              {QStringLiteral("C"), QStringLiteral("ru_RU"), QStringLiteral("de_DE")});
     }
-    void typedValuesAreStoredAlikeInEveryLocale()
+    void typedValuesAreStoredAsTypedOrRefused()
     {
         QFETCH(QString, locale);
         QFETCH(QString, typed);
+        QFETCH(QString, ending);
         QFETCH(double, stored);
         LocaleScope scope(locale);
         setResistance(4.7, c.unitKiloOhm);
+        QWidget window; // outlives the table, whose view it holds
         Table t;
         build(t, {c.catSmdResistors});
-        DoubleSpinBox_Nullable *field = editResistance(t);
-        QVERIFY(field);
-        field->selectAll();
-        QTest::keyClicks(field, typed);
-        QTest::keyClick(field, Qt::Key_Return);
-        QTRY_VERIFY(!t.view.findChild<ParameterEditor *>());
-        QCOMPARE(storedResistance().toDouble(), stored);
+        QWidget *other = placeInWindow(window, t);
+
+        const bool refused = NumberTyping::isRefused(stored);
+        ScriptedPrompts prompts;
+        // The message names the text as the field holds it: a blank is refused as it is typed.
+        if (refused)
+            prompts.expectMessage(QMessageBox::Warning,
+                                  QStringLiteral("«%1»").arg(QString(typed).remove(QLatin1Char(' '))));
+        typeIntoResistance(t, other, typed, ending);
+        QTRY_COMPARE(prompts.pending(), 0); // said once the editor has closed
+        VERIFY_PROMPTS(prompts);
+        if (refused) {
+            // With the range the field takes.
+            const QString message = prompts.messages().constFirst().text;
+            QVERIFY2(message.contains(DecimalText::show(-999999999999.999)) &&
+                         message.contains(DecimalText::show(999999999999.999)),
+                     qPrintable(message));
+        }
+        QCOMPARE(storedResistance().toDouble(), refused ? 4.7 : stored);
+        QCOMPARE(storedUnits(), QStringLiteral("p%1=u%2;").arg(c.parResistance).arg(c.unitKiloOhm));
         // Shown with the locale's separator, as the editor showed it.
         const QString shown =
             t.proxy.index(viewRow(t, c.elements[0]), Catalogue::FirstParameterColumn).data().toString();
-        QCOMPARE(shown, DecimalText::show(stored) + QStringLiteral("kOhm"));
+        QCOMPARE(shown, DecimalText::show(refused ? 4.7 : stored) + QStringLiteral("kOhm"));
+    }
+
+    // Values with the noise of binary arithmetic, as conversions of units
+    // and imported sheets leave them, once filled the cell with digits and
+    // pushed its unit out of sight. Each row: the value, its column (with the
+    // unit kOhm for the parameter) and the text shown in the cell and in its
+    // tooltip. The stored value stays exact for editing and sorting.
+    void noisyValuesAreShownWithFifteenDigits_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        const int parameter = Catalogue::FirstParameterColumn, price = Catalogue::PriceInputColumn;
+        QTest::newRow("220.00000000000003 kOhm") << "C" << parameter << 220.00000000000003 << "220kOhm";
+        QTest::newRow("8199.999999999999 kOhm") << "ru_RU" << parameter << 8199.999999999999 << "8200kOhm";
+        QTest::newRow("0.30000000000000004 kOhm") << "ru_RU" << parameter << 0.1 + 0.2 << "0,3kOhm";
+        QTest::newRow("negative") << "C" << parameter << -(0.1 + 0.2) << "-0.3kOhm";
+        QTest::newRow("tiny") << "C" << parameter << 3.0000000000000004e-07 << "3e-07kOhm";
+        QTest::newRow("16 digits rounded to 15")
+            << "C" << parameter << 123456789012.34567 << "123456789012.346kOhm";
+        QTest::newRow("15 digits kept") << "C" << parameter << 0.123456789012345 << "0.123456789012345kOhm";
+        QTest::newRow("price 3897.2999999999997") << "ru_RU" << price << 1299.1 * 3 << "3897,3";
+    }
+    void noisyValuesAreShownWithFifteenDigits()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, column);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        LocaleScope scope(locale);
+        if (column == Catalogue::PriceInputColumn)
+            QVERIFY(c.exec("UPDATE elements SET Price_Input = ? WHERE ID = ?", {value, c.elements[0]}));
+        else
+            setResistance(value, c.unitKiloOhm);
+        Table t;
+        build(t, {c.catSmdResistors});
+        const int row = viewRow(t, c.elements[0]);
+        const QModelIndex cell = t.proxy.index(row, column);
+        QCOMPARE(cell.data().toString(), shown);
+        QCOMPARE(cell.data(Qt::EditRole).toDouble(), value);
+        // The tooltip of a cell too narrow for its text shows the same.
+        t.view.setColumnWidth(column, 12);
+        QCOMPARE(toolTipAt(t, row, column, 6), QStringLiteral("<p>%1</p>").arg(shown)); // as plain text
     }
 
     void mapperWritesNullForTheEmptyEntry()

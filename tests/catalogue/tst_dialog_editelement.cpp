@@ -6,6 +6,7 @@
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/localescope.h"
+#include "tests/support/numbertyping.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 #include "tests/support/testpdf.h"
@@ -376,43 +377,60 @@ private slots:
         QCOMPARE(query.value(6).toInt(), 7);
     }
 
-    // Each row: a locale and what is typed into the input price; the price stored.
-    void typedPricesAreStoredAlikeInEveryLocale_data()
+    // Typed into a price or the quantity, ended with Return or by the click
+    // on Save: the field stores exactly the text typed, or the dialog says
+    // why and stays open with the text.
+    void typedNumbersAreStoredAsTypedOrRefused_data()
     {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<double>("stored");
-        for (const char *locale : {"C", "ru_RU", "de_DE"}) {
-            const auto row = [&](const char *typed, double stored) {
-                QTest::addRow("%s %s", locale, typed) << locale << typed << stored;
-            };
-            row("1.5", 1.5); // once 15 under a decimal-comma locale
-            row("1,5", 1.5);
-            row("1 000", 1000); // the blank is refused as it is typed
-            row("-0.5", 0.5);   // so is the minus: prices start at 0
-            row("1e-3", 1);     // and the third decimal: "1e-" leaves 1
-        }
+        NumberTyping::addRows({NumberTyping::Price, NumberTyping::Quantity});
     }
-    void typedPricesAreStoredAlikeInEveryLocale()
+    void typedNumbersAreStoredAsTypedOrRefused()
     {
+        QFETCH(int, field);
         QFETCH(QString, locale);
         QFETCH(QString, typed);
+        QFETCH(QString, ending);
         QFETCH(double, stored);
         LocaleScope scope(locale);
         const int element = db->elements[0];
+        const QString column =
+            field == NumberTyping::Price ? QStringLiteral("Price_Input") : QStringLiteral("Quantity");
+        const QString select = QStringLiteral("SELECT %1 FROM elements WHERE ID = ?").arg(column);
+        const QVariant before = readValue(select, {element});
+        const bool refused = NumberTyping::isRefused(stored);
+
         ScriptedPrompts prompts;
+        // The message names the text as the field holds it: a blank is refused as it is typed.
+        if (refused)
+            prompts.expectMessage(QMessageBox::Warning,
+                                  QStringLiteral("«%1»").arg(QString(typed).remove(QLatin1Char(' '))));
         Dialog_EditElement dialog(model->rowOfId(element), db->catSmdResistors, db->locDrawer1, model.get());
         dialog.show();
-        auto *price = child<QDoubleSpinBox>(dialog, "doubleSpinBox_inputPrice");
-        price->setFocus();
-        price->selectAll();
-        QTest::keyClicks(price, typed);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *box =
+            field == NumberTyping::Price
+                ? static_cast<QAbstractSpinBox *>(child<QDoubleSpinBox>(dialog, "doubleSpinBox_inputPrice"))
+                : child<QSpinBox>(dialog, "spinBox_quantity");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        if (ending == QLatin1String("return"))
+            QTest::keyClick(box, Qt::Key_Return);
         QTest::mouseClick(child<QPushButton>(dialog, "pushButton_save"), Qt::LeftButton);
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
         VERIFY_PROMPTS(prompts);
-        QCOMPARE(
-            readValue(QStringLiteral("SELECT Price_Input FROM elements WHERE ID = ?"), {element}).toDouble(),
-            stored);
+        if (refused) {
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(box->text(), typed.remove(QLatin1Char(' '))); // kept to be mended
+            const QString message = prompts.messages().constFirst().text;
+            QVERIFY2(message.startsWith(field == NumberTyping::Price ? QStringLiteral("Input price")
+                                                                     : QStringLiteral("Quantity")) &&
+                         message.contains(QStringLiteral("1000000")),
+                     qPrintable(message));
+            QCOMPARE(readValue(select, {element}), before);
+        } else {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(readValue(select, {element}).toDouble(), stored);
+        }
     }
 
     void editOpensOnTheElementsOwnEntriesAndStoresWhatItShows()

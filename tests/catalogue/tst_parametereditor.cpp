@@ -57,7 +57,9 @@ private slots:
         QTest::newRow("clear then digits") << QVariant(4.7) << true << "3.3\n" << QVariant(3.3) << true;
         QTest::newRow("untouched tiny value kept exactly") << QVariant(0.0004) << false << "" << QVariant(0.0004)
                                                              << false;
-        QTest::newRow("three decimals") << QVariant() << false << "1.23456\n" << QVariant(1.234) << true;
+        // Not rounded to the three decimals kept: refused, the cell keeps what it had.
+        QTest::newRow("more than three decimals") << QVariant(5.0) << false << "*1.23456\n"
+                                                  << QVariant(5.0) << true;
         // A step of the arrow keys is an edit too.
         QTest::newRow("arrow up on a value") << QVariant(5.0) << false << "^" << QVariant(6.0) << true;
         QTest::newRow("arrow up on an empty cell") << QVariant() << false << "^" << QVariant(1.0) << true;
@@ -79,6 +81,8 @@ private slots:
         for (const QChar ch : typed) {
             if (ch == QLatin1Char('\n'))
                 QTest::keyClick(field, Qt::Key_Return);
+            else if (ch == QLatin1Char('*'))
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier); // select all
             else if (ch == QLatin1Char('^'))
                 QTest::keyClick(field, Qt::Key_Up);
             else
@@ -103,6 +107,24 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(!editor.value().isNull());
         QCOMPARE(editor.unitID().toInt(), c.unitKiloOhm);
+    }
+
+    // Qt writes the last value it read into the field when its suffix
+    // changes: "1e13" became "10 kOhm" when a unit was chosen after it.
+    void aRefusedTextStaysWhenAUnitIsChosen()
+    {
+        ParameterEditor editor(16, c.parResistance);
+        editor.setValue(4.7);
+        editor.setUnitID(QVariant());
+        DoubleSpinBox_Nullable *field = spinBox(editor);
+        field->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClicks(field, QStringLiteral("1e13"));
+        QComboBox *units = combo(editor);
+        units->setCurrentIndex(2);
+        emit units->activated(2);
+        QCOMPARE(field->text(), QStringLiteral("1e13 kOhm"));
+        QVERIFY(editor.refusal().contains(QStringLiteral("«1e13»")));
+        QCOMPARE(editor.value().toDouble(), 4.7); // the cell's own value
     }
 
     void rangeIsLimited()

@@ -1,6 +1,9 @@
 #include "mainwindow/dialog_printpreview.h"
 #include "mainwindow/dialog_puttakeelement.h"
 #include "mainwindow/statusbar.h"
+#include "tests/support/localescope.h"
+#include "tests/support/numbertyping.h"
+#include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
 #include <QLabel>
@@ -65,6 +68,48 @@ private slots:
             dialog.findChild<QPushButton *>(QStringLiteral("pushButton_Cancel"))->click();
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
             QCOMPARE(dialog.quantity(), 1);
+        }
+    }
+
+    // Typed into the stock dialog taking from a stock of 5, ended with Return
+    // (which presses Take) or by the click on Take: the dialog takes exactly
+    // the number typed, or says why and stays open with the text.
+    void stockDialogTakesTheNumberTypedOrRefusesIt_data() { NumberTyping::addRows({NumberTyping::Take}); }
+    void stockDialogTakesTheNumberTypedOrRefusesIt()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, ending);
+        QFETCH(double, stored);
+        LocaleScope scope(locale);
+        const bool refused = NumberTyping::isRefused(stored);
+        ScriptedPrompts prompts;
+        // The message names the text as the field holds it: a blank is refused as it is typed.
+        if (refused)
+            prompts.expectMessage(QMessageBox::Warning,
+                                  QStringLiteral("«%1»").arg(QString(typed).remove(QLatin1Char(' '))));
+        Dialog_PutTakeElement dialog(QStringLiteral("R1"), 5, nullptr, true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *box = dialog.findChild<QSpinBox *>(QStringLiteral("spinBox_SetGet"));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        if (ending == QLatin1String("return"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_SetGet")),
+                              Qt::LeftButton);
+        VERIFY_PROMPTS(prompts);
+        if (refused) {
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(box->text(), typed.remove(QLatin1Char(' '))); // kept to be mended
+            const QString message = prompts.messages().constFirst().text;
+            QVERIFY2(message.contains(QStringLiteral("from 1 to 5")), qPrintable(message));
+            QCOMPARE(dialog.quantity(), 1);
+        } else {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(dialog.quantity(), int(stored));
         }
     }
 
