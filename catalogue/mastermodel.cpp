@@ -16,9 +16,25 @@ using namespace Catalogue;
 
 namespace {
 
+// The columns of "elements" and the unit text's column, which the rows leave
+// empty: the texts are read apart, only while the parameter columns' units
+// are taken from them, and again for a row whose units change. Held for
+// every row, they would take a fifth of a large catalogue's memory.
+const char rowColumns[] = "SELECT elements.*,NULL AS ParamID_UnitID";
+
 // The common columns and no row at all.
-const char emptyStatement[] = "SELECT elements.*,Parameters.ParamID_UnitID FROM elements "
+const char emptyStatement[] = "SELECT elements.*,NULL AS ParamID_UnitID FROM elements "
                               "JOIN Parameters ON elements.ID = Parameters.Element_ID WHERE 0";
+
+// The unit texts of the rows a statement of this model lists, by element ID
+// in the same order: the same statement from its FROM on.
+QString unitTextsStatement(const QString &rowsStatement)
+{
+    const int from = rowsStatement.indexOf(QLatin1String(" FROM "));
+    return from < 0 ? QString()
+                    : QStringLiteral("SELECT Parameters.Element_ID,Parameters.ParamID_UnitID") +
+                          rowsStatement.mid(from);
+}
 
 QString inClause(const QVector<qint64> &ids)
 {
@@ -106,7 +122,7 @@ bool MasterModel::selectByCategories(const QVariantList &categoryIds)
     for (const Parameter &parameter : qAsConst(m_parameters))
         columns += QStringLiteral(",[Parameters].[Parameter_%1]").arg(parameter.pointerId);
     const QString statement =
-        QStringLiteral("SELECT elements.*,Parameters.ParamID_UnitID") + columns +
+        QLatin1String(rowColumns) + columns +
         QStringLiteral(" FROM elements,Parameters WHERE elements.ID = Parameters.Element_ID "
                        "AND elements.Category_ID ") +
         inClause(ids) + QStringLiteral(" ORDER BY Parameters.Element_ID ASC");
@@ -121,7 +137,8 @@ bool MasterModel::selectByLocations(const QVariantList &locationIds)
     const QVector<qint64> ids = toIds(locationIds);
     if (ids.isEmpty())
         return selectNone();
-    return setQuery(QStringLiteral("SELECT elements.*,Parameters.ParamID_UnitID FROM elements,Parameters "
+    return setQuery(QLatin1String(rowColumns) +
+                    QStringLiteral(" FROM elements,Parameters "
                                    "WHERE elements.ID = Parameters.Element_ID AND elements.Location_ID ") +
                     inClause(ids) + QStringLiteral(" ORDER BY Parameters.Element_ID ASC"));
 }
@@ -246,8 +263,7 @@ bool MasterModel::load(const QSqlQuery &query)
         fetchMore();
     if (lastError().isValid())
         return false;
-    indexLoadedRows();
-    return true;
+    return indexLoadedRows(query.lastQuery());
 }
 
 void MasterModel::clear()
@@ -275,7 +291,7 @@ void MasterModel::clearLoadedState()
     m_parameterTexts.clear();
 }
 
-void MasterModel::indexLoadedRows()
+bool MasterModel::indexLoadedRows(const QString &statement)
 {
     const QSqlRecord fields = record();
     const int columns = fields.count();
@@ -294,27 +310,54 @@ void MasterModel::indexLoadedRows()
     }
 
     const int rows = QSqlQueryModel::rowCount();
-    const int parameterColumns = m_columnParameterIds.size();
-    m_cellUnits.fill(-1, rows * parameterColumns);
-    for (int row = 0; row < rows; ++row) {
-        if (parameterColumns > 0) {
-            const QVariant unitText = stored(row, UnitTextColumn);
-            if (!unitText.isNull()) {
-                const QString text = unitText.toString();
-                int *units = m_cellUnits.data() + row * parameterColumns;
-                ParameterUnitText::forEachEntry(text, [&](int parameterId, int unitId) {
-                    const int index = parameterIndex.value(parameterId, -1);
-                    if (index >= 0 && units[index] < 0)
-                        units[index] = unitId;
-                });
-            }
-        }
-        if (columns > LocationColumn) {
+    if (columns > LocationColumn) {
+        for (int row = 0; row < rows; ++row) {
             const QVariant location = stored(row, LocationColumn);
             if (!location.isNull() && !m_locations.contains(location.toLongLong()))
                 m_locations.insert(location.toLongLong(), locationEntry(location));
         }
     }
+    m_cellUnits.fill(-1, rows * m_columnParameterIds.size());
+    return m_columnParameterIds.isEmpty() || rows == 0 || indexUnits(statement, parameterIndex);
+}
+
+bool MasterModel::indexUnits(const QString &statement, const QHash<qint64, int> &parameterIndex)
+{
+    QSqlQuery query;
+    // One text at a time: none of them is kept.
+    query.setForwardOnly(true);
+    if (!query.exec(unitTextsStatement(statement))) {
+        setLastError(query.lastError());
+        return false;
+    }
+    const int rows = QSqlQueryModel::rowCount();
+    const int parameterColumns = m_columnParameterIds.size();
+    int row = 0;
+    // Both lists are ordered by element ID. The file may have changed
+    // between the two statements: an element only one of them lists is
+    // passed over (its cells show no unit).
+    while (row < rows && query.next()) {
+        const qint64 id = query.value(0).toLongLong();
+        while (row < rows && stored(row, IdColumn).toLongLong() < id)
+            ++row;
+        if (row == rows || stored(row, IdColumn).toLongLong() != id)
+            continue;
+        const QVariant text = query.value(1);
+        if (!text.isNull()) {
+            int *units = m_cellUnits.data() + row * parameterColumns;
+            ParameterUnitText::forEachEntry(text.toString(), [&](int parameterId, int unitId) {
+                const int index = parameterIndex.value(parameterId, -1);
+                if (index >= 0 && units[index] < 0)
+                    units[index] = unitId;
+            });
+        }
+        ++row;
+    }
+    if (query.lastError().isValid()) {
+        setLastError(query.lastError());
+        return false;
+    }
+    return true;
 }
 
 void MasterModel::updateParamsHeader()

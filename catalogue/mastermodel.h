@@ -176,12 +176,17 @@ private:
     void clearLoadedState();
     // The names and image marks of the listed locations, read from the tree again.
     void reloadLocationEntries();
-    void indexLoadedRows();
+    // False (the model's error set) when the units cannot be read.
+    bool indexLoadedRows(const QString &statement);
+    bool indexUnits(const QString &statement, const QHash<qint64, int> &parameterIndex);
     LocationEntry locationEntry(const QVariant &locationId) const;
     void updateParamsHeader();
 
     // Cell values
     QVariant stored(int row, int column) const { return QSqlQueryModel::data(createIndex(row, column)); }
+    // The row's unit text as the file holds it (the rows do not hold it);
+    // invalid, with error set, when it cannot be read.
+    QVariant unitText(int row, QSqlError *error = nullptr) const;
     QVariant editValue(int row, int column) const;
     QVariant displayValue(int row, int column) const;
     QVariant decoration(int row, int column) const;

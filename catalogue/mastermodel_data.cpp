@@ -11,6 +11,8 @@
 #include "catalogue/sqlrelation_lookup.h"
 #include "trees/treewidget_editable.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRelation>
 
 using namespace Catalogue;
@@ -160,7 +162,26 @@ QVariant MasterModel::editValue(int row, int column) const
         if (written != m_writtenValues.constEnd())
             return written.value();
     }
+    if (column == UnitTextColumn)
+        return unitText(row);
     return stored(row, column);
+}
+
+QVariant MasterModel::unitText(int row, QSqlError *error) const
+{
+    const QVariant elementId = row == m_pendingRow ? QVariant() : stored(row, IdColumn);
+    if (elementId.isNull())
+        return QVariant();
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT [ParamID_UnitID] FROM [Parameters] WHERE [Element_ID] = ?"));
+    query.addBindValue(elementId);
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError();
+        return QVariant();
+    }
+    // Null, not empty, when the element has no parameter row.
+    return query.next() ? query.value(0) : QVariant(QVariant::String);
 }
 
 QVariant MasterModel::data(const QModelIndex &index, int role) const

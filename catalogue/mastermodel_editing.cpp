@@ -11,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 using namespace Catalogue;
 
 namespace {
@@ -108,7 +110,20 @@ bool MasterModel::setParameterUnit(int column, const QModelIndex &index, const Q
     if (!index.isValid() || index.row() == m_pendingRow || parameterId.isNull())
         return false;
     const int row = index.row();
-    const QString text = editValue(row, UnitTextColumn).toString();
+    QString text;
+    const auto cached = m_writtenValues.constFind(Cell{row, UnitTextColumn});
+    if (cached != m_writtenValues.constEnd()) {
+        text = cached.value().toString();
+    } else {
+        // Changed from what the file holds now, so no other entry is lost.
+        QSqlError error;
+        text = unitText(row, &error).toString();
+        if (error.isValid()) {
+            ErrorHandler::showSqlError(QStringLiteral("MasterModel::setParameterUnit"),
+                                       QStringLiteral("SELECT [ParamID_UnitID] FROM [Parameters]"), error);
+            return false;
+        }
+    }
     const QString changed = ParameterUnitText::withUnit(text, parameterId.toInt(), unitId);
     if (changed == text && changed.isNull() == text.isNull())
         return true;
@@ -131,6 +146,9 @@ bool MasterModel::setParameterValue(const QModelIndex &index, const QVariant &pa
         if (m_writtenValues.contains(cell))
             written.insert(cell, m_writtenValues.value(cell));
     }
+    // The row's units as shown, which are those the file keeps if the change fails.
+    const int parameterColumns = m_columnParameterIds.size();
+    const QVector<int> unitsBefore = m_cellUnits.mid(row * parameterColumns, parameterColumns);
 
     SqlTransaction transaction;
     if (!transaction.isActive()) {
@@ -152,7 +170,7 @@ bool MasterModel::setParameterValue(const QModelIndex &index, const QVariant &pa
         else
             m_writtenValues.remove(cell);
     }
-    indexRowUnits(row, editValue(row, UnitTextColumn).toString());
+    std::copy(unitsBefore.cbegin(), unitsBefore.cend(), m_cellUnits.begin() + row * parameterColumns);
     emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
     return false;
 }
