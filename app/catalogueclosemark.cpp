@@ -20,7 +20,7 @@ CatalogueCloseMark::CatalogueCloseMark(const QString &cataloguePath) : m_catalog
 
 QString CatalogueCloseMark::markPath() const
 {
-    return QFileInfo(m_catalogue).absolutePath() + QStringLiteral("/~trelvik-closed");
+    return m_catalogue + QStringLiteral(".closed");
 }
 
 QString CatalogueCloseMark::fingerprint() const

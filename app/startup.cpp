@@ -62,18 +62,11 @@ bool connectDatabase()
     return query.exec(QStringLiteral("PRAGMA FOREIGN_KEYS=ON"));
 }
 
-void disconnectDatabase()
+void noteCleanShutdown()
 {
-    const QString name = QLatin1String(QSqlDatabase::defaultConnection);
-    bool wasOpen = false;
-    {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        wasOpen = db.isOpen();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    // Only now: nothing of this run can write the file any more.
-    if (wasOpen)
+    // The mark only records the file as it is: should anything still write
+    // it, the next start finds it changed and checks it whole.
+    if (QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen())
         CatalogueCloseMark(databaseFilePath()).write();
 }
 
@@ -124,6 +117,6 @@ int runApplication(QApplication &app, const MainWindowFactory &makeMainWindow)
     window->show();
     const int result = app.exec();
     window.reset();
-    disconnectDatabase();
+    noteCleanShutdown();
     return result;
 }

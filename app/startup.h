@@ -26,9 +26,10 @@ QString databaseFilePath();
 // switches foreign keys on. A refused file is reported and left as it was.
 bool connectDatabase();
 
-// Closes the default connection and notes the catalogue as closed cleanly,
-// so that the next start need not read all of it (see CatalogueCloseMark).
-void disconnectDatabase();
+// Notes the catalogue as closed cleanly once nothing of this run writes it
+// any more, so that the next start need not read all of it (see
+// CatalogueCloseMark).
+void noteCleanShutdown();
 
 // Creates the fixed data folders of the program folder where missing.
 void createDataFolders();

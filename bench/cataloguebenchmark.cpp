@@ -114,8 +114,14 @@ bool CatalogueBenchmark::openDefaultConnection()
 
 void CatalogueBenchmark::closeDefaultConnection()
 {
-    // As the program closes it at shutdown.
-    disconnectDatabase();
+    // As the program leaves it at shutdown.
+    noteCleanShutdown();
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
 }
 
 bool CatalogueBenchmark::restoreCatalogue()
