@@ -298,8 +298,11 @@ void tst_Dialog_Import::editingACellKeepsItsValue()
         QVERIFY(editor);
         QCOMPARE(editor->text(), full.at(column));
         if (column == 4) {
+            // A thousand with its digit group, as the language writes it:
+            // all of it is the number, not the "1" before the group.
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(editor, QStringLiteral("1e3"));
+            QTest::keyClicks(editor, locale == QLatin1String("C") ? QStringLiteral("1,000")
+                                                                  : QStringLiteral("1 000"));
         }
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!view->viewport()->findChild<QLineEdit *>());
