@@ -316,28 +316,34 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
     int pendingRow = -1, pendingColumn = -1;
     // Excel writes no infinity or NaN (it has error values for them); such a
     // number is a damaged cell, never a value the catalogue cannot hold.
-    bool notANumber = false;
+    int notANumberRow = -1, notANumberColumn = -1;
     const auto addNumber = [&](int row, int column, double value) {
         if (std::isfinite(value))
             return content->add(row, column, value);
-        notANumber = true;
+        notANumberRow = row, notANumberColumn = column;
         return true;
     };
     while (records.next(&type, &body)) {
-        const int row = body.size() >= 4 ? u16(body, 0) : 0;
-        const int column = body.size() >= 4 ? u16(body, 2) : 0;
+        const bool placed = body.size() >= 4;
+        const int row = placed ? u16(body, 0) : 0;
+        const int column = placed ? u16(body, 2) : 0;
+        // A fault of a cell names the cell, where the record is long enough
+        // to say which it is.
+        const auto damaged = [&](const char *reason) {
+            const QString text = QCoreApplication::translate("XlsFormat", reason);
+            return fail(detail, SheetStatus::Damaged,
+                        placed ? SheetContent::atCell(row, column, text) : text);
+        };
         bool added = true;
         switch (type) {
         case Eof:
             return SheetStatus::Ok;
         case LabelSst: {
             if (body.size() < 10)
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a short text cell"));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a short text cell"));
             const quint32 index = u32(body, 6);
             if (index >= quint32(globals.strings.size()))
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a text cell refers to a missing string"));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a text cell refers to a missing string"));
             added = content->add(row, column, globals.strings.at(int(index)));
             break;
         }
@@ -348,29 +354,25 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
             const int length = data.u16();
             const QString text = data.characters(length, data.u8() & 0x01);
             if (body.size() < 6 || data.failed())
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a damaged text cell"));
-            added = content->takeText(text.size()) && content->add(row, column, text);
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a damaged text cell"));
+            added = content->takeText(text.size(), row, column) && content->add(row, column, text);
             break;
         }
         case Number:
             if (body.size() < 14)
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a short number cell"));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a short number cell"));
             added = addNumber(row, column, doubleAt(body, 6));
             break;
         case Rk:
             if (body.size() < 10)
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a short number cell"));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a short number cell"));
             added = addNumber(row, column, rkValue(u32(body, 6)));
             break;
         case MulRk: {
             // Row, first column, then six bytes (format, value) per column,
             // then the last column.
             if (body.size() < 6 || (body.size() - 6) % 6 != 0)
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a damaged run of number cells"));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a damaged run of number cells"));
             const int count = (body.size() - 6) / 6;
             for (int i = 0; i < count && added; ++i)
                 added = addNumber(row, column + i, rkValue(u32(body, 4 + 6 * i + 2)));
@@ -378,14 +380,13 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
         }
         case BoolErr:
             if (body.size() < 8)
-                return fail(detail, SheetStatus::Damaged, QT_TRANSLATE_NOOP("XlsFormat", "a short cell"));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a short cell"));
             added = body.at(7) ? content->add(row, column, errorText(quint8(body.at(6))))
                                : content->add(row, column, body.at(6) != 0);
             break;
         case Formula:
             if (body.size() < 20)
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a short formula cell"));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a short formula cell"));
             pendingRow = -1;
             // The cached result: a double, unless its last two bytes are
             // all ones, when the first byte says what it is.
@@ -414,20 +415,26 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
             ContinuedData data = records.continued(body);
             const int length = data.u16();
             const QString text = data.characters(length, data.u8() & 0x01);
-            if (data.failed())
+            if (data.failed()) {
+                const QString reason = QCoreApplication::translate("XlsFormat", "a damaged formula result");
                 return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a damaged formula result"));
+                            pendingRow >= 0 ? SheetContent::atCell(pendingRow, pendingColumn, reason)
+                                            : reason);
+            }
             if (pendingRow >= 0)
-                added = content->takeText(text.size()) && content->add(pendingRow, pendingColumn, text);
+                added = content->takeText(text.size(), pendingRow, pendingColumn) &&
+                        content->add(pendingRow, pendingColumn, text);
             pendingRow = -1;
             break;
         }
         default:
             break;
         }
-        if (notANumber)
+        if (notANumberRow >= 0)
             return fail(detail, SheetStatus::Damaged,
-                        QT_TRANSLATE_NOOP("XlsFormat", "a number cell that holds no number"));
+                        SheetContent::atCell(
+                            notANumberRow, notANumberColumn,
+                            QCoreApplication::translate("XlsFormat", "a number cell that holds no number")));
         if (!added)
             return fail(detail, SheetStatus::TooLarge, content->overLimit);
     }

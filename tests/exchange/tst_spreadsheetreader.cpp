@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <limits>
+
 using namespace ExchangeTesting;
 
 Q_DECLARE_METATYPE(SpreadsheetReader::Format)
@@ -43,6 +45,41 @@ QByteArray withFatLoop(QByteArray file)
     const quint32 directory = qFromLittleEndian<quint32>(file.constData() + 48);
     qToLittleEndian<quint32>(directory, file.data() + (firstFatSector + 1) * 512 + 4 * directory);
     return file;
+}
+
+// The xlsxwriter fixture with a piece of its sheet's XML replaced (the
+// first match of a regular expression), zipped anew with matching check sums.
+QByteArray withSheetXml(const QString &pattern, const QString &replacement)
+{
+    QByteArray output;
+    const bool written = runPython(QStringLiteral(R"(
+import io, re, sys, zipfile
+source = zipfile.ZipFile(sys.argv[1])
+out = io.BytesIO()
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+    for info in source.infolist():
+        data = source.read(info)
+        if info.filename == "xl/worksheets/sheet1.xml":
+            data, count = re.subn(sys.argv[2].encode(), sys.argv[3].encode(), data, count=1)
+            assert count == 1
+        z.writestr(info.filename, data)
+sys.stdout.buffer.write(out.getvalue())
+)"),
+                                   {fixture("content_xlsxwriter.xlsx"), pattern, replacement}, &output);
+    return written ? output : QByteArray();
+}
+
+// The xlwt fixture with the shared string of its text cell A3 made one that
+// the table does not hold.
+QByteArray withMissingString()
+{
+    QByteArray file = readFile(fixture("content.xls"));
+    // The LABELSST record of row 2, column 0: type, length, row, column,
+    // format, then the string's index.
+    const int at = file.indexOf(QByteArray("\xFD\x00\x0A\x00\x02\x00\x00\x00", 8));
+    if (at >= 0)
+        qToLittleEndian<quint32>(0xFFFF, file.data() + at + 10);
+    return at >= 0 ? file : QByteArray();
 }
 
 } // namespace
@@ -208,9 +245,62 @@ book.save(sys.argv[1])
         QTest::newRow("truncated .xls") << xls.left(3000) << "damaged";
         QTest::newRow("sector chain loop") << withFatLoop(xls) << "loops";
         QTest::newRow("truncated .xlsx") << xlsx.left(xlsx.size() / 2) << "damaged";
+        // One bit flipped in the compressed sheet: it still inflates, to a
+        // sheet whose 0.25 reads as 25. The member's check sum tells.
+        QTest::newRow("one flipped bit") << readFile(fixture("flipped_bit.xlsx"))
+                                         << "\"xl/worksheets/sheet1.xml\" does not match its check sum";
         QByteArray noSheet = xlsx;
         noSheet.replace("worksheets/sheet1.xml", "worksheets/sheet9.xml");
         QTest::newRow(".xlsx without its sheet") << noSheet << "damaged";
+        // A fault of one cell names it, so that the user can find it.
+        QTest::newRow(".xlsx missing string") << withSheetXml(R"((<c r="A3" t="s"><v>)7)", R"(\g<1>99)")
+                                              << "(cell A3: a text cell refers to a missing string)";
+        QTest::newRow(".xls missing string")
+            << withMissingString() << "(cell A3: a text cell refers to a missing string)";
+        // Named by where it stands, after the cell before it.
+        QTest::newRow(".xlsx malformed reference") << withSheetXml(R"(<c r="C5">)", R"(<c r="5C">)")
+                                                   << "(cell C5: a cell with a malformed reference)";
+    }
+
+    // Writers print the largest number with fewer digits than it has, which
+    // rounds it up past the range: it is still that number. Beyond it a
+    // number is refused, naming its cell; below the smallest one it is 0.
+    void numbersAtTheEndsOfTheRange_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("refusal"); // empty: read as the number
+        const double largest = std::numeric_limits<double>::max();
+        QTest::newRow("openpyxl's largest") << "1.797693134862316e+308" << largest << "";
+        QTest::newRow("its negative") << "-1.797693134862316e+308" << -largest << "";
+        QTest::newRow("Excel's fifteen digits") << "1.79769313486232E+308" << largest << "";
+        QTest::newRow("every digit") << "1.7976931348623157e308" << largest << "";
+        QTest::newRow("beyond, sixteen digits")
+            << "1.797693134862317e+308" << 0.0 << "cell B2: a number beyond";
+        QTest::newRow("beyond, two digits") << "1.8e308" << 0.0 << "cell B2: a number beyond";
+        QTest::newRow("beyond by far") << "-1e99999" << 0.0 << "cell B2: a number beyond";
+        QTest::newRow("the smallest") << "4.9e-324" << std::numeric_limits<double>::denorm_min() << "";
+        QTest::newRow("below the smallest") << "1e-400" << 0.0 << "";
+        QTest::newRow("no number") << "1e+" << 0.0 << "cell B2: a number cell that holds no number";
+    }
+
+    void numbersAtTheEndsOfTheRange()
+    {
+        QFETCH(QString, written);
+        QFETCH(double, number);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("range.xlsx");
+        QVERIFY(writeFile(path, withSheetXml("<v>100</v>", "<v>" + written + "</v>")));
+        SpreadsheetReader reader;
+        const bool read = reader.open(path);
+        if (!refusal.isEmpty()) {
+            QVERIFY(!read);
+            QVERIFY2(reader.errorString().contains(refusal), qPrintable(reader.errorString()));
+            return;
+        }
+        QVERIFY2(read, qPrintable(reader.errorString()));
+        QCOMPARE(reader.rows().at(1).at(1), QVariant(number));
     }
 
     void refusesWhatItCannotRead()
