@@ -69,6 +69,36 @@ sys.stdout.buffer.write(out.getvalue())
     return written ? output : QByteArray();
 }
 
+// The xlsxwriter fixture with its sheet's XML in another encoding (a Python
+// codec name, "+mark" for a byte order mark before it), declared as the given
+// one, after an optional change of a piece.
+QByteArray withSheetEncoded(const QString &codec, const QString &declared, const QString &pattern = {},
+                            const QString &replacement = {})
+{
+    QByteArray output;
+    const bool written =
+        runPython(QStringLiteral(R"(
+import io, re, sys, zipfile
+source = zipfile.ZipFile(sys.argv[1])
+codec, declared, pattern, replacement = sys.argv[2:6]
+out = io.BytesIO()
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+    for info in source.infolist():
+        data = source.read(info)
+        if info.filename == "xl/worksheets/sheet1.xml":
+            text = data.decode("utf-8").replace('encoding="UTF-8"', 'encoding="%s"' % declared)
+            if pattern:
+                text = re.sub(pattern, replacement, text, count=1)
+            # "+mark": with the byte order mark, which only "utf-16" writes itself.
+            name = codec.replace("+mark", "")
+            data = ("\ufeff" + text if codec != name else text).encode(name)
+        z.writestr(info.filename, data)
+sys.stdout.buffer.write(out.getvalue())
+)"),
+                  {fixture("content_xlsxwriter.xlsx"), codec, declared, pattern, replacement}, &output);
+    return written ? output : QByteArray();
+}
+
 // The xlwt fixture with the shared string of its text cell A3 made one that
 // the table does not hold.
 QByteArray withMissingString()
@@ -260,6 +290,49 @@ book.save(sys.argv[1])
         // Named by where it stands, after the cell before it.
         QTest::newRow(".xlsx malformed reference") << withSheetXml(R"(<c r="C5">)", R"(<c r="5C">)")
                                                    << "(cell C5: a cell with a malformed reference)";
+    }
+
+    // A part may be in UTF-8 or UTF-16. Whichever it is, the reader's own
+    // checks see the characters the XML parser sees: a tag of too many
+    // attributes is refused in UTF-16 too, and a part that declares another
+    // encoding, which the parser would switch to, is refused.
+    void readsPartsInUtf8AndUtf16_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("refusal"); // empty: read as the fixture is
+        QTest::newRow("UTF-16LE with its mark") << withSheetEncoded("utf-16", "UTF-16") << "";
+        QTest::newRow("UTF-16BE with its mark") << withSheetEncoded("utf-16-be+mark", "UTF-16") << "";
+        QTest::newRow("UTF-16LE without a mark") << withSheetEncoded("utf-16-le", "UTF-16LE") << "";
+        // Each value holds U+3C00, whose bytes in UTF-16 hold that of "<".
+        QString attributes;
+        for (int i = 0; i < 100; ++i)
+            attributes += QStringLiteral(" a%1=\"\u3C00\"").arg(i);
+        QTest::newRow("UTF-16 tag of 100 attributes")
+            << withSheetEncoded("utf-16", "UTF-16", R"(<c r="B2")", R"(<c r="B2")" + attributes)
+            << "an XML element with more than 64 attributes";
+        QTest::newRow("Latin-1") << withSheetEncoded("latin-1", "ISO-8859-1") << "encoding other than UTF-8";
+        QTest::newRow("UTF-16 declared in UTF-8")
+            << withSheetEncoded("utf-8", "UTF-16") << "encoding other than UTF-8";
+        QTest::newRow("UTF-32") << withSheetEncoded("utf-32", "UTF-32") << "encoding other than UTF-8";
+    }
+
+    void readsPartsInUtf8AndUtf16()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, refusal);
+        QVERIFY(!content.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.xlsx");
+        QVERIFY(writeFile(path, content));
+        SpreadsheetReader reader;
+        const bool read = reader.open(path);
+        if (!refusal.isEmpty()) {
+            QVERIFY(!read);
+            QVERIFY2(reader.errorString().contains(refusal), qPrintable(reader.errorString()));
+            return;
+        }
+        QVERIFY2(read, qPrintable(reader.errorString()));
+        QVERIFY(sameRows(reader.rows(), expectedContent()));
     }
 
     // Writers print the largest number with fewer digits than it has, which
