@@ -4,6 +4,7 @@
 #include "app/errorhandler.h"
 #include "app/sqlitecodes.h"
 #include "app/sqltransaction.h"
+#include "exchange/numberformat.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -60,6 +61,8 @@ ElementImport::ElementImport(const QAbstractItemModel *cells, const QVector<int>
 
 QString ElementImport::cellText(const QVariant &value)
 {
+    if (value.userType() == qMetaTypeId<SheetDate>())
+        return value.value<SheetDate>().text;
     if (value.userType() == QMetaType::Double || value.userType() == QMetaType::Float)
         return DecimalText::show(value.toDouble());
     if (value.userType() == QMetaType::Bool)
@@ -70,6 +73,8 @@ QString ElementImport::cellText(const QVariant &value)
 
 QVariant ElementImport::cellNumber(const QVariant &value)
 {
+    if (value.userType() == qMetaTypeId<SheetDate>())
+        return cellNumber(value.value<SheetDate>().number);
     if (isNumber(value)) {
         const double number = value.toDouble();
         // Whole numbers go as integers, so a quantity is stored as one; the

@@ -73,8 +73,9 @@ public:
 
     // A cell as text, as the import table shows it and a text field stores
     // it: numbers written out in full as the program shows them everywhere
-    // ("1000000", "0.00001"; see DecimalText::show), booleans as TRUE or
-    // FALSE; an empty cell is the empty text.
+    // ("1000000", "0.00001"; see DecimalText::show), dates and times as ISO
+    // text ("2024-03-15 13:45"), booleans as TRUE or FALSE; an empty cell is
+    // the empty text.
     static QString cellText(const QVariant &value);
     // True when the cell holds a number.
     static bool isNumber(const QVariant &value);
@@ -84,7 +85,8 @@ public:
     // is no part of such a number, so that no number is ever made of a part
     // of a text ("1,000" is no number in Russian, "1,5" none in English).
     static std::optional<double> readNumber(const QString &text);
-    // A cell for a numeric column: numbers as they are, texts that read as a
+    // A cell for a numeric column: numbers as they are (a date or time as
+    // the number it is stored as), texts that read as a
     // number (readNumber()) as that number, empty cells as NULL, any other
     // text as it is (the column's type decides how it is stored).
     static QVariant cellNumber(const QVariant &value);

@@ -3,6 +3,7 @@
 // the sheet and the shared strings. Each part is parsed as it is inflated,
 // so that no part is ever held whole.
 
+#include "exchange/numberformat.h"
 #include "exchange/sheetcontent.h"
 #include "exchange/ziparchive.h"
 
@@ -555,8 +556,46 @@ Number readNumber(const QString &value, double *number)
     return Number::TooLarge;
 }
 
+// How the workbook's cell formats show numbers, by the index a cell's "s"
+// gives, and from which day its dates count.
+struct Formats
+{
+    QVector<NumberFormat::Kind> cells;
+    bool from1904 = false;
+};
+
+// The number formats of the cell formats: the styles part's numFmt codes, and
+// the numFmtId of each xf of its cellXfs, a built-in one where no code is
+// given for it.
+bool readStyles(Package &package, const QString &partName, Formats *formats)
+{
+    // Excel allows some 64,000 cell formats and 250 codes of a workbook's own.
+    constexpr int maxFormats = 65536;
+    QHash<int, NumberFormat::Kind> codes;
+    QVector<int> ids;
+    const bool read = package.parse(partName, [&](Part &part) {
+        const QXmlStreamReader &xml = part.xml;
+        if (xml.name() == QLatin1String("numFmt") && codes.size() < maxFormats) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            codes.insert(attributes.value(QLatin1String("numFmtId")).toInt(),
+                         NumberFormat::ofCode(attributes.value(QLatin1String("formatCode")).toString()));
+        } else if (xml.name() == QLatin1String("cellXfs")) {
+            const int depth = part.depth();
+            while (part.next() && part.depth() >= depth) {
+                if (xml.isStartElement() && part.depth() == depth + 1 && xml.name() == QLatin1String("xf") &&
+                    ids.size() < maxFormats)
+                    ids << xml.attributes().value(QLatin1String("numFmtId")).toInt();
+            }
+        }
+        return true;
+    });
+    for (int id : qAsConst(ids))
+        formats->cells << codes.value(id, NumberFormat::builtIn(id));
+    return read;
+}
+
 bool readSheet(Package &package, const QString &partName, const QVector<QString> &strings,
-               SheetContent *content)
+               const Formats &formats, SheetContent *content)
 {
     int row = -1;
     int column = -1;
@@ -581,6 +620,7 @@ bool readSheet(Package &package, const QString &partName, const QVector<QString>
             return true;
         int cellRow = qMax(row, 0);
         QString type;
+        NumberFormat::Kind kind = NumberFormat::Kind::Number;
         {
             // Taken before the reader moves on, which would otherwise copy
             // the attributes for every cell while this copy lives.
@@ -597,6 +637,10 @@ bool readSheet(Package &package, const QString &partName, const QVector<QString>
                         translated(QT_TRANSLATE_NOOP("XlsxFormat", "a cell with a malformed reference"))));
             }
             type = attributes.value(QLatin1String("t")).toString();
+            bool styled = false;
+            const int style = attributes.value(QLatin1String("s")).toInt(&styled);
+            kind = styled && style >= 0 && style < formats.cells.size() ? formats.cells.at(style)
+                                                                        : NumberFormat::Kind::Number;
         }
         QString value;
         bool hasValue = false;
@@ -650,7 +694,7 @@ bool readSheet(Package &package, const QString &partName, const QVector<QString>
             case Number::None:
                 return damaged(QT_TRANSLATE_NOOP("XlsxFormat", "a number cell that holds no number"));
             }
-            cell = number;
+            cell = NumberFormat::value(number, kind, formats.from1904);
         }
         if (!content->add(cellRow, column, cell))
             return tooLarge();
@@ -694,11 +738,16 @@ SheetStatus XlsxFormat::read(const QByteArray &file, SheetContent *content, QStr
 
     // The sheets in their order, each with its relationship ID.
     QVector<QPair<QString, QString>> sheets;
+    Formats formats;
     bool isWorkbook = false;
     if (!package.parse(workbookPart, [&](Part &part) {
             const QXmlStreamReader &xml = part.xml;
             if (xml.name() == QLatin1String("workbook"))
                 isWorkbook = true;
+            if (xml.name() == QLatin1String("workbookPr")) {
+                const QStringView date1904 = xml.attributes().value(QLatin1String("date1904"));
+                formats.from1904 = date1904 == QLatin1String("1") || date1904 == QLatin1String("true");
+            }
             if (xml.name() != QLatin1String("sheet") || sheets.size() >= maxSheets)
                 return true;
             QString id;
@@ -722,6 +771,7 @@ SheetStatus XlsxFormat::read(const QByteArray &file, SheetContent *content, QStr
     int firstWorksheet = sheets.size();
     QString sheetPart;
     QString stringsPart;
+    QString stylesPart;
     if (!package.relationships(workbookPart, [&](QStringView type, QStringView id, const QString &target) {
             const int sheet = sheetOfId.value(id.toString(), -1);
             if (sheet >= 0 && sheet < firstWorksheet && typeIs(type, "worksheet")) {
@@ -730,6 +780,8 @@ SheetStatus XlsxFormat::read(const QByteArray &file, SheetContent *content, QStr
             }
             if (stringsPart.isEmpty() && typeIs(type, "sharedStrings"))
                 stringsPart = target;
+            if (stylesPart.isEmpty() && typeIs(type, "styles"))
+                stylesPart = target;
         }))
         return failed();
     if (sheetPart.isEmpty())
@@ -749,7 +801,10 @@ SheetStatus XlsxFormat::read(const QByteArray &file, SheetContent *content, QStr
             return true;
         }))
         return failed();
-    if (!readSheet(package, sheetPart, strings, &sheet))
+    // Without the styles, every number is a number.
+    if (!stylesPart.isEmpty() && zip.contains(stylesPart) && !readStyles(package, stylesPart, &formats))
+        return failed();
+    if (!readSheet(package, sheetPart, strings, formats, &sheet))
         return failed();
     *content = sheet;
     return SheetStatus::Ok;

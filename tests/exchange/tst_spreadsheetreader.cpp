@@ -1,3 +1,4 @@
+#include "exchange/numberformat.h"
 #include "exchange/spreadsheetreader.h"
 #include "tests/exchange/exchangetesting.h"
 #include "tests/support/fifo.h"
@@ -182,6 +183,39 @@ private slots:
             // A shared string made of rich-text runs.
             QCOMPARE(reader.rows().at(2).at(0), QVariant(QString("Rich жирный text")));
         }
+    }
+
+    void datesAndTimesComeAsTheSheetShowsThem_data()
+    {
+        QTest::addColumn<QString>("file");
+        // xlwt: XF and FORMAT records; openpyxl: the styles' cellXfs and numFmts.
+        QTest::newRow(".xls") << "dates.xls";
+        QTest::newRow(".xlsx") << "dates_openpyxl.xlsx";
+    }
+
+    // A number in a date or time format is a date or time, as ISO text, with
+    // the number it is stored as; a number in another format is a number.
+    void datesAndTimesComeAsTheSheetShowsThem()
+    {
+        QFETCH(QString, file);
+        SpreadsheetReader reader;
+        QVERIFY2(reader.open(fixture(file)), qPrintable(reader.errorString()));
+        QCOMPARE(reader.rowCount(), 2);
+        const QVariantList values = reader.rows().at(1);
+        const QList<QPair<QString, double>> dates{{"2024-03-15", 45366},
+                                                  {"2024-03-15 13:45", 45366 + 13.75 / 24},
+                                                  {"12:30", 12.5 / 24},
+                                                  {"2024-03-15", 45366}, // the workbook's own format
+                                                  {"2024-02-29 23:59:59", 45351 + 86399.0 / 86400}};
+        for (int column = 0; column < dates.size(); ++column) {
+            QCOMPARE(values.at(column).userType(), qMetaTypeId<SheetDate>());
+            const SheetDate date = values.at(column).value<SheetDate>();
+            QCOMPARE(date.text, dates.at(column).first);
+            QVERIFY2(qAbs(date.number - dates.at(column).second) < 1e-9,
+                     qPrintable(QString::number(date.number)));
+        }
+        QVERIFY(sameValue(values.at(5), 45366.0));
+        QVERIFY(sameValue(values.at(6), 3.5));
     }
 
     // openpyxl writes every formula with an empty cached value; such a cell
