@@ -35,8 +35,10 @@ public:
     static constexpr qint64 maxGridCells = 2 * 1024 * 1024;
     // The characters of one text: what a cell of either format holds.
     static constexpr int maxTextLength = 32767;
-    // The characters of all texts together, shared strings counted once.
-    static constexpr qint64 maxTotalText = 16 * 1024 * 1024;
+    // The characters of all texts together, shared strings counted once:
+    // what a workbook of the largest size read (64 MB) holds in UTF-16, the
+    // form of a text that is not Latin-1. They take twice that in memory.
+    static constexpr qint64 maxTotalText = 32 * 1024 * 1024;
     static constexpr int maxSharedStrings = 1024 * 1024;
 
     QString sheetName;
