@@ -357,7 +357,7 @@ const QVector<HostileCase> &hostileCases()
          [](const QString &path) {
              return writeSheet(
                  path, "<row><c t=\"inlineStr\"><is><t>" + QByteArray(30000, 'a') + "</t></is></c></row>",
-                 600);
+                 1200);
          }},
         {"elements nested three million deep", "nested",
          [](const QString &path) { return writeSheet(path, "<a>", 3000000); }},
