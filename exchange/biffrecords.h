@@ -13,6 +13,7 @@ enum Record : quint16 {
     Continue = 0x003C,
     Window1 = 0x003D,
     CodePage = 0x0042,
+    DateMode = 0x0022,
     BoundSheet = 0x0085,
     MulRk = 0x00BD,
     Mms = 0x00C1,
@@ -30,6 +31,7 @@ enum Record : quint16 {
     Window2 = 0x023E,
     Rk = 0x027E,
     Style = 0x0293,
+    Format = 0x041E,
     Bof = 0x0809,
 };
 

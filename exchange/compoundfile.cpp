@@ -36,6 +36,11 @@ bool CompoundFileReader::fail(const QString &reason)
     return false;
 }
 
+QByteArray CompoundFileReader::sector(quint32 number) const
+{
+    return m_data.mid((qint64(number) + 1) * m_sectorSize, m_sectorSize).leftJustified(m_sectorSize, '\0');
+}
+
 bool CompoundFileReader::open(const QByteArray &data)
 {
     *this = CompoundFileReader();
@@ -63,41 +68,54 @@ bool CompoundFileReader::open(const QByteArray &data)
     if (fatCount > m_sectorCount || difatCount > m_sectorCount)
         return fail(tr("more table sectors than the file holds"));
 
+    // Only what the file's own sectors need is read: however long the
+    // chains a damaged header points to, the tables stay as small as the
+    // file, and no part of the file is copied whole.
+    const int perSector = m_sectorSize / 4;
+    const qint64 fatNeeded = qMin<qint64>(fatCount, (m_sectorCount + perSector - 1) / perSector);
+
     // Where the FAT's own sectors lie: the first 109 in the header, the rest
     // in the chain of DIFAT sectors.
     QVector<quint32> fatSectors;
-    for (int i = 0; i < headerDifatEntries && quint32(fatSectors.size()) < fatCount; ++i)
+    for (int i = 0; i < headerDifatEntries && fatSectors.size() < fatNeeded; ++i)
         fatSectors << u32(header + 76 + 4 * i);
-    const int perDifat = m_sectorSize / 4 - 1;
+    const int perDifat = perSector - 1;
     QBitArray seen{int(m_sectorCount)};
     quint32 difat = firstDifat;
-    while (quint32(fatSectors.size()) < fatCount) {
+    while (fatSectors.size() < fatNeeded) {
         if (difat >= m_sectorCount)
             return fail(tr("the DIFAT leaves the file"));
         if (seen.testBit(int(difat)))
             return fail(tr("the DIFAT chain loops"));
         seen.setBit(int(difat));
-        const QByteArray sector =
-            m_data.mid((qint64(difat) + 1) * m_sectorSize, m_sectorSize).leftJustified(m_sectorSize, '\0');
-        for (int i = 0; i < perDifat && quint32(fatSectors.size()) < fatCount; ++i)
-            fatSectors << u32(sector.constData() + 4 * i);
-        difat = u32(sector.constData() + 4 * perDifat);
+        const QByteArray table = sector(difat);
+        for (int i = 0; i < perDifat && fatSectors.size() < fatNeeded; ++i)
+            fatSectors << u32(table.constData() + 4 * i);
+        difat = u32(table.constData() + 4 * perDifat);
     }
-    m_fat.reserve(fatSectors.size() * (m_sectorSize / 4));
-    for (quint32 sectorNumber : fatSectors) {
+    m_fat.reserve(fatSectors.size() * perSector);
+    for (quint32 sectorNumber : qAsConst(fatSectors)) {
         if (sectorNumber >= m_sectorCount)
             return fail(tr("a FAT sector lies outside the file"));
-        const QByteArray sector = m_data.mid((qint64(sectorNumber) + 1) * m_sectorSize, m_sectorSize)
-                                      .leftJustified(m_sectorSize, '\0');
-        for (int i = 0; i < m_sectorSize / 4; ++i)
-            m_fat << u32(sector.constData() + 4 * i);
+        const QByteArray table = sector(sectorNumber);
+        for (int i = 0; i < perSector; ++i)
+            m_fat << u32(table.constData() + 4 * i);
     }
 
-    QByteArray directory;
-    if (!readSectorChain(firstDirectory, -1, &directory))
-        return false;
     // A workbook's container holds a handful of streams; the directory of a
-    // damaged one may run through the whole file.
+    // damaged one may run through the whole file: only the sectors of the
+    // entries that are read are read.
+    QByteArray directory;
+    {
+        const qint64 needed =
+            (qint64(maxDirectoryEntries) * directoryEntrySize + m_sectorSize - 1) / m_sectorSize;
+        QVector<quint32> sectors;
+        if (!chain(m_fat, firstDirectory, m_sectorCount, needed, &sectors))
+            return false;
+        directory.reserve(sectors.size() * m_sectorSize);
+        for (quint32 number : qAsConst(sectors))
+            directory += sector(number);
+    }
     const int entryCount = qMin(directory.size() / directoryEntrySize, maxDirectoryEntries);
     m_entries.reserve(entryCount);
     for (int offset = 0; offset < entryCount * directoryEntrySize; offset += directoryEntrySize) {
@@ -116,93 +134,102 @@ bool CompoundFileReader::open(const QByteArray &data)
             entry.size |= quint64(u32(e + 124)) << 32;
         m_entries << entry;
     }
+    directory.clear();
     if (m_entries.isEmpty() || m_entries.first().type != rootType)
         return fail(tr("no root entry"));
 
     // The mini stream (the root entry's data) holds the streams below the
-    // cut-off in 64-byte sectors chained through the mini FAT.
+    // cut-off in 64-byte sectors chained through the mini FAT. Only where
+    // its sectors lie is kept; a stream in it is read from the file.
     const Entry &root = m_entries.first();
-    if (root.size > 0 &&
-        !readSectorChain(root.start, qint64(qMin<quint64>(root.size, quint64(m_data.size()))), &m_miniStream))
-        return false;
-    if (root.size > quint64(m_miniStream.size()))
+    if (root.size > quint64(m_data.size()))
         return fail(tr("the mini stream is shorter than its size"));
-    if (firstMiniFat != endOfChain && firstMiniFat != freeSector) {
-        QByteArray miniFat;
-        if (!readSectorChain(firstMiniFat, -1, &miniFat))
+    m_miniStreamSize = qint64(root.size);
+    if (m_miniStreamSize > 0) {
+        const qint64 needed = (m_miniStreamSize + m_sectorSize - 1) / m_sectorSize;
+        if (!chain(m_fat, root.start, m_sectorCount, needed, &m_miniStreamSectors))
             return false;
-        m_miniFat.reserve(miniFat.size() / 4);
-        for (int i = 0; i + 4 <= miniFat.size(); i += 4)
-            m_miniFat << u32(miniFat.constData() + i);
+        if (m_miniStreamSectors.size() < needed)
+            return fail(tr("the mini stream is shorter than its size"));
+    }
+    // The mini FAT as far as there are mini sectors to chain, turned into
+    // numbers one sector at a time.
+    const qint64 miniSectors = m_miniStreamSize / miniSectorSize;
+    if (firstMiniFat != endOfChain && firstMiniFat != freeSector && miniSectors > 0) {
+        QVector<quint32> sectors;
+        if (!chain(m_fat, firstMiniFat, m_sectorCount, (miniSectors + perSector - 1) / perSector, &sectors))
+            return false;
+        m_miniFat.reserve(int(qMin<qint64>(miniSectors, qint64(sectors.size()) * perSector)));
+        for (quint32 number : qAsConst(sectors)) {
+            const QByteArray table = sector(number);
+            for (int i = 0; i < perSector && m_miniFat.size() < miniSectors; ++i)
+                m_miniFat << u32(table.constData() + 4 * i);
+        }
     }
     return true;
 }
 
-bool CompoundFileReader::chain(const QVector<quint32> &fat, quint32 start, qint64 limit,
+bool CompoundFileReader::chain(const QVector<quint32> &fat, quint32 start, qint64 limit, qint64 count,
                                QVector<quint32> *sectors)
 {
     sectors->clear();
     QBitArray seen(fat.size());
-    quint32 sector = start;
-    while (sector != endOfChain) {
-        if (sector >= quint32(fat.size()) || sector >= limit)
+    quint32 next = start;
+    while (next != endOfChain && sectors->size() < count) {
+        if (next >= quint32(fat.size()) || next >= limit)
             return fail(tr("a sector chain leaves the file"));
-        if (seen.testBit(int(sector)))
+        if (seen.testBit(int(next)))
             return fail(tr("a sector chain loops"));
-        seen.setBit(int(sector));
-        sectors->append(sector);
-        sector = fat.at(int(sector));
-        if (sector == freeSector || sector == fatSector || sector == difatSector)
+        seen.setBit(int(next));
+        sectors->append(next);
+        next = fat.at(int(next));
+        if (next == freeSector || next == fatSector || next == difatSector)
             return fail(tr("a sector chain runs into unused sectors"));
     }
     return true;
 }
 
-namespace {
-
-// Sector n of a chain starts at base + n * sectorSize in the source; bytes
-// past the source's end (a file cut short in its last sector) read as zeros.
-QByteArray gather(const QByteArray &source, qint64 base, int sectorSize, const QVector<quint32> &sectors,
-                  qint64 size)
-{
-    QByteArray content;
-    content.reserve(int(size));
-    for (quint32 sector : sectors) {
-        if (content.size() >= size)
-            break;
-        const int take = int(qMin<qint64>(sectorSize, size - content.size()));
-        content.append(source.mid(base + qint64(sector) * sectorSize, take).leftJustified(take, '\0'));
-    }
-    return content;
-}
-
-} // namespace
-
-// A size of -1 reads the whole chain (the directory, the mini FAT).
 bool CompoundFileReader::readSectorChain(quint32 start, qint64 size, QByteArray *content)
 {
     if (size > qint64(m_sectorCount) * m_sectorSize)
         return fail(tr("a stream larger than the file"));
     QVector<quint32> sectors;
-    if (size != 0 && !chain(m_fat, start, m_sectorCount, &sectors))
+    if (size != 0 && !chain(m_fat, start, m_sectorCount, (size + m_sectorSize - 1) / m_sectorSize, &sectors))
         return false;
-    const qint64 available = qint64(sectors.size()) * m_sectorSize;
-    if (size < 0)
-        size = available;
-    if (available < size)
+    if (qint64(sectors.size()) * m_sectorSize < size)
         return fail(tr("a stream is shorter than its size"));
-    *content = gather(m_data, m_sectorSize, m_sectorSize, sectors, size);
+    // Straight from the file into the stream: a stream may be as large as
+    // the file, and each copy of it costs.
+    content->clear();
+    content->reserve(int(size));
+    for (quint32 number : qAsConst(sectors)) {
+        const qint64 take = qMin<qint64>(m_sectorSize, size - content->size());
+        const qint64 at = (qint64(number) + 1) * m_sectorSize;
+        const qint64 present = qBound<qint64>(0, m_data.size() - at, take);
+        content->append(m_data.constData() + at, int(present));
+        content->append(int(take - present), '\0');
+    }
     return true;
 }
 
 bool CompoundFileReader::readMiniChain(quint32 start, qint64 size, QByteArray *content)
 {
     QVector<quint32> sectors;
-    if (size != 0 && !chain(m_miniFat, start, m_miniStream.size() / miniSectorSize, &sectors))
+    if (size != 0 && !chain(m_miniFat, start, m_miniStreamSize / miniSectorSize,
+                            (size + miniSectorSize - 1) / miniSectorSize, &sectors))
         return false;
     if (qint64(sectors.size()) * miniSectorSize < size)
         return fail(tr("a stream is shorter than its size"));
-    *content = gather(m_miniStream, 0, miniSectorSize, sectors, size);
+    content->clear();
+    content->reserve(int(size));
+    for (quint32 mini : qAsConst(sectors)) {
+        // Where the mini sector lies in the file: in a sector of the mini stream.
+        const qint64 offset = qint64(mini) * miniSectorSize;
+        const qint64 at = (qint64(m_miniStreamSectors.at(int(offset / m_sectorSize))) + 1) * m_sectorSize +
+                          offset % m_sectorSize;
+        const int take = int(qMin<qint64>(miniSectorSize, size - content->size()));
+        content->append(m_data.mid(at, take).leftJustified(take, '\0'));
+    }
     return true;
 }
 

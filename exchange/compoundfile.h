@@ -18,7 +18,8 @@ public:
     static bool hasSignature(const QByteArray &data);
 
     // Reads the header, the FAT with its DIFAT extension, the directory and
-    // the mini FAT. False, with errorString(), on anything damaged.
+    // the mini FAT, as far as the file's sectors and the directory's first
+    // 4,096 entries need them. False, with errorString(), on anything damaged.
     bool open(const QByteArray &data);
     // A stream anywhere in the directory, by name, ignoring case.
     bool hasStream(const QString &name) const;
@@ -38,9 +39,13 @@ private:
     };
 
     bool fail(const QString &reason);
-    // The sector numbers of a chain in a FAT, refusing numbers outside the
-    // table and chains that meet themselves.
-    bool chain(const QVector<quint32> &fat, quint32 start, qint64 limit, QVector<quint32> *sectors);
+    // Sector n of the file (the header aside); bytes past the file's end (a
+    // file cut short in its last sector) read as zeros.
+    QByteArray sector(quint32 number) const;
+    // The first count sector numbers of a chain in a FAT (fewer when it ends
+    // before), refusing numbers from limit on and chains that meet themselves.
+    bool chain(const QVector<quint32> &fat, quint32 start, qint64 limit, qint64 count,
+               QVector<quint32> *sectors);
     bool readSectorChain(quint32 start, qint64 size, QByteArray *content);
     bool readMiniChain(quint32 start, qint64 size, QByteArray *content);
     const Entry *find(const QString &name) const;
@@ -51,7 +56,9 @@ private:
     quint32 m_miniCutoff = 4096;
     QVector<quint32> m_fat;
     QVector<quint32> m_miniFat;
-    QByteArray m_miniStream;
+    // The sectors of the mini stream, in its order, and its size.
+    QVector<quint32> m_miniStreamSectors;
+    qint64 m_miniStreamSize = 0;
     QVector<Entry> m_entries;
     QString m_error;
 };

@@ -165,6 +165,12 @@ bool DB_Manipulator::exportToXls(const QString &path)
     }
 
     const QByteArray workbook = writer.workbook();
+    // Nor is a workbook written that the import could not read back.
+    if (workbook.isEmpty()) {
+        Prompt::warning(parentWidget, tr("Export error"),
+                        writer.errorString() + QLatin1Char('\n') + tr("Nothing was exported."));
+        return false;
+    }
     QString reason = workbook.isEmpty() ? writer.errorString() : QString();
     if (workbook.isEmpty() || !writeInPlaceOf(path, workbook, &reason)) {
         ErrorHandler::writeLog(exportFunction, path + QStringLiteral(": ") + reason);

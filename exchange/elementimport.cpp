@@ -4,9 +4,11 @@
 #include "app/errorhandler.h"
 #include "app/sqlitecodes.h"
 #include "app/sqltransaction.h"
+#include "exchange/numberformat.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QLocale>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -59,6 +61,8 @@ ElementImport::ElementImport(const QAbstractItemModel *cells, const QVector<int>
 
 QString ElementImport::cellText(const QVariant &value)
 {
+    if (value.userType() == qMetaTypeId<SheetDate>())
+        return value.value<SheetDate>().text;
     if (value.userType() == QMetaType::Double || value.userType() == QMetaType::Float)
         return DecimalText::show(value.toDouble());
     if (value.userType() == QMetaType::Bool)
@@ -69,6 +73,8 @@ QString ElementImport::cellText(const QVariant &value)
 
 QVariant ElementImport::cellNumber(const QVariant &value)
 {
+    if (value.userType() == qMetaTypeId<SheetDate>())
+        return cellNumber(value.value<SheetDate>().number);
     if (isNumber(value)) {
         const double number = value.toDouble();
         // Whole numbers go as integers, so a quantity is stored as one; the
@@ -80,10 +86,18 @@ QVariant ElementImport::cellNumber(const QVariant &value)
     const QString text = cellText(value).trimmed();
     if (text.isEmpty())
         return QVariant(QVariant::String); // NULL
-    // A number typed into a text cell, with either decimal separator.
-    if (const std::optional<double> number = DecimalText::read(text))
+    if (const std::optional<double> number = readNumber(text))
         return cellNumber(*number);
     return text;
+}
+
+std::optional<double> ElementImport::readNumber(const QString &text)
+{
+    bool ok = false;
+    const double number = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
 }
 
 QVariant ElementImport::cell(int row, Field field) const
@@ -132,9 +146,12 @@ bool ElementImport::resolve(const LookUp &lookUp, const QList<int> &rows)
         select += QStringLiteral(" WHERE [Name] NOT NULL AND [Parent_ID] = %1").arg(lookUp.root);
     if (!query.exec(select + QStringLiteral(" ORDER BY [ID]")))
         return fail(query);
+    // Names are matched without the blanks around them, which nobody sees:
+    // "0805 " is the package "0805", whether it is in the sheet or, left by
+    // an older import, in the catalogue.
     QHash<QString, int> ids;
     while (query.next()) {
-        const QString key = query.value(1).toString().toUpper();
+        const QString key = query.value(1).toString().trimmed().toUpper();
         if (!ids.contains(key))
             ids.insert(key, query.value(0).toInt());
     }
@@ -149,10 +166,10 @@ bool ElementImport::resolve(const LookUp &lookUp, const QList<int> &rows)
         return fail(insert);
     QHash<int, int> &resolved = m_resolved[lookUp.field];
     for (int row : rows) {
-        const QString name = cellText(cell(row, lookUp.field));
+        const QString name = cellText(cell(row, lookUp.field)).trimmed();
         // An empty cell names nothing: the element gets no package or
         // provider, or the "Import" entry of its tree.
-        if (name.trimmed().isEmpty())
+        if (name.isEmpty())
             continue;
         const QString key = name.toUpper();
         auto found = ids.constFind(key);

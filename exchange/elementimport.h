@@ -8,12 +8,15 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 class QAbstractItemModel;
 
 // Writes rows of an imported sheet as new elements. Each sheet column may be
 // given one element field; packages and providers are matched by name with
-// letter case ignored and created when missing, categories and locations are
-// matched and created below the top-level "Import" entries. The caller holds
+// letter case and surrounding blanks ignored and created when missing (named
+// without the blanks), categories and locations are matched and created so
+// below the top-level "Import" entries. The caller holds
 // the transaction: run() writes inside it and never commits.
 class ElementImport
 {
@@ -70,14 +73,22 @@ public:
 
     // A cell as text, as the import table shows it and a text field stores
     // it: numbers written out in full as the program shows them everywhere
-    // ("1000000", "0.00001"; see DecimalText::show), booleans as TRUE or
-    // FALSE; an empty cell is the empty text.
+    // ("1000000", "0.00001"; see DecimalText::show), dates and times as ISO
+    // text ("2024-03-15 13:45"), booleans as TRUE or FALSE; an empty cell is
+    // the empty text.
     static QString cellText(const QVariant &value);
     // True when the cell holds a number.
     static bool isNumber(const QVariant &value);
-    // A cell for a numeric column: numbers as they are, texts that read as a
-    // number ("1,5" or "1.5") as that number, empty cells as NULL, any other
-    // text as typed (the column's type decides how it is stored).
+    // The number a text holds as the program's language writes numbers:
+    // the whole text, blanks around it aside, its digit groups included
+    // ("1,000.5" in English, "1 000,5" in Russian). None when any part of it
+    // is no part of such a number, so that no number is ever made of a part
+    // of a text ("1,000" is no number in Russian, "1,5" none in English).
+    static std::optional<double> readNumber(const QString &text);
+    // A cell for a numeric column: numbers as they are (a date or time as
+    // the number it is stored as), texts that read as a
+    // number (readNumber()) as that number, empty cells as NULL, any other
+    // text as it is (the column's type decides how it is stored).
     static QVariant cellNumber(const QVariant &value);
 
 private:

@@ -35,8 +35,10 @@ public:
     static constexpr qint64 maxGridCells = 2 * 1024 * 1024;
     // The characters of one text: what a cell of either format holds.
     static constexpr int maxTextLength = 32767;
-    // The characters of all texts together, shared strings counted once.
-    static constexpr qint64 maxTotalText = 16 * 1024 * 1024;
+    // The characters of all texts together, shared strings counted once:
+    // what a workbook of the largest size read (64 MB) holds in UTF-16, the
+    // form of a text that is not Latin-1. They take twice that in memory.
+    static constexpr qint64 maxTotalText = 32 * 1024 * 1024;
     static constexpr int maxSharedStrings = 1024 * 1024;
 
     QString sheetName;
@@ -53,11 +55,18 @@ public:
     // sheet would hold too many values or span too many cells.
     bool add(int row, int column, const QVariant &value);
     // Counts a text read from the file; false when it is longer than a cell
-    // holds or the texts together grow too long.
-    bool takeText(qint64 length);
+    // holds or the texts together grow too long. A text of one cell names
+    // the cell when it is too long.
+    bool takeText(qint64 length, int row = -1, int column = -1);
     // Checks the number of shared strings read so far; false when the
     // workbook holds too many.
     bool takeSharedStrings(qint64 total);
+
+    // A cell's name as the spreadsheet shows it: "C17" for row 16, column 2.
+    static QString cellName(int row, int column);
+    // Why a workbook is refused, for a fault found in one cell: the cell's
+    // name first, so that the user can find it.
+    static QString atCell(int row, int column, const QString &reason);
 
 private:
     bool refuse(const QString &reason);

@@ -16,8 +16,10 @@
 // message for the user, and it holds no more than a bounded amount in memory.
 //
 // Values come as the sheet holds them: text as QString, numbers as double,
-// booleans as bool, error values as their text ("#DIV/0!"); a formula gives
-// its cached result. Empty cells are invalid QVariants.
+// numbers whose cell format shows a date or time as SheetDate (the number
+// and its ISO text), booleans as bool, error values as their text
+// ("#DIV/0!"); a formula gives its cached result. Empty cells are invalid
+// QVariants.
 class SpreadsheetReader
 {
     Q_DECLARE_TR_FUNCTIONS(SpreadsheetReader)

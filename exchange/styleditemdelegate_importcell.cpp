@@ -1,6 +1,5 @@
 #include "exchange/styleditemdelegate_importcell.h"
 
-#include "app/decimaltext.h"
 #include "exchange/elementimport.h"
 
 #include <QLineEdit>
@@ -45,10 +44,10 @@ void StyledItemDelegate_ImportCell::setModelData(QWidget *editor, QAbstractItemM
         model->setData(index, QVariant(), Qt::EditRole);
         return;
     }
-    // A number stays a number when it is typed as one; a text stays the
-    // text typed, so that a marking such as "007" keeps its zeros.
+    // A number stays a number when all of the text typed is one; a text
+    // stays the text typed, so that a marking such as "007" keeps its zeros.
     if (ElementImport::isNumber(value)) {
-        if (const std::optional<double> number = DecimalText::read(text)) {
+        if (const std::optional<double> number = ElementImport::readNumber(text)) {
             model->setData(index, *number, Qt::EditRole);
             return;
         }

@@ -4,8 +4,10 @@
 
 #include "exchange/biffrecords.h"
 #include "exchange/compoundfile.h"
+#include "exchange/numberformat.h"
 #include "exchange/sheetcontent.h"
 
+#include <QHash>
 #include <QtEndian>
 
 #include <cmath>
@@ -226,6 +228,10 @@ struct Globals
     QString sheetName;
     qint64 sheetOffset = -1;
     QVector<QString> strings;
+    // How each cell format (XF record) shows numbers, and from which day
+    // dates count.
+    QVector<NumberFormat::Kind> cellFormats;
+    bool from1904 = false;
 };
 
 SheetStatus fail(QString *detail, SheetStatus status, const QString &text)
@@ -252,13 +258,36 @@ SheetStatus readGlobals(const QByteArray &stream, Globals *globals, SheetContent
     if (u16(body, 2) != globalsSubstream)
         return fail(detail, SheetStatus::Damaged,
                     QT_TRANSLATE_NOOP("XlsFormat", "the workbook does not start with its globals"));
+    // The number format of each XF record; the FORMAT records' own codes,
+    // which replace the built-in format of their number.
+    QVector<quint16> formatOfXf;
+    QHash<int, NumberFormat::Kind> codes;
     while (records.next(&type, &body)) {
         switch (type) {
         case Eof:
             if (globals->sheetOffset < 0)
                 return fail(detail, SheetStatus::Damaged,
                             QT_TRANSLATE_NOOP("XlsFormat", "the workbook holds no worksheet"));
+            globals->cellFormats.reserve(formatOfXf.size());
+            for (quint16 id : qAsConst(formatOfXf))
+                globals->cellFormats << codes.value(id, NumberFormat::builtIn(id));
             return SheetStatus::Ok;
+        case DateMode:
+            globals->from1904 = body.size() >= 2 && u16(body, 0) == 1;
+            break;
+        case Xf:
+            if (body.size() >= 4)
+                formatOfXf << u16(body, 2);
+            break;
+        case Format:
+            if (body.size() >= 5) {
+                ContinuedData data = records.continued(body.mid(2));
+                const int length = data.u16();
+                const QString code = data.characters(length, data.u8() & 0x01);
+                if (!data.failed())
+                    codes.insert(u16(body, 0), NumberFormat::ofCode(code));
+            }
+            break;
         case FilePass:
             return fail(detail, SheetStatus::Encrypted,
                         QT_TRANSLATE_NOOP("XlsFormat", "a password protects the workbook"));
@@ -316,28 +345,39 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
     int pendingRow = -1, pendingColumn = -1;
     // Excel writes no infinity or NaN (it has error values for them); such a
     // number is a damaged cell, never a value the catalogue cannot hold.
-    bool notANumber = false;
-    const auto addNumber = [&](int row, int column, double value) {
+    int notANumberRow = -1, notANumberColumn = -1;
+    // A number comes with the index of its cell format, which may show it as
+    // a date or a time.
+    const auto addNumber = [&](int row, int column, double value, quint16 format) {
         if (std::isfinite(value))
-            return content->add(row, column, value);
-        notANumber = true;
+            return content->add(
+                row, column,
+                NumberFormat::value(value, globals.cellFormats.value(format, NumberFormat::Kind::Number),
+                                    globals.from1904));
+        notANumberRow = row, notANumberColumn = column;
         return true;
     };
     while (records.next(&type, &body)) {
-        const int row = body.size() >= 4 ? u16(body, 0) : 0;
-        const int column = body.size() >= 4 ? u16(body, 2) : 0;
+        const bool placed = body.size() >= 4;
+        const int row = placed ? u16(body, 0) : 0;
+        const int column = placed ? u16(body, 2) : 0;
+        // A fault of a cell names the cell, where the record is long enough
+        // to say which it is.
+        const auto damaged = [&](const char *reason) {
+            const QString text = QCoreApplication::translate("XlsFormat", reason);
+            return fail(detail, SheetStatus::Damaged,
+                        placed ? SheetContent::atCell(row, column, text) : text);
+        };
         bool added = true;
         switch (type) {
         case Eof:
             return SheetStatus::Ok;
         case LabelSst: {
             if (body.size() < 10)
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a short text cell"));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a short text cell"));
             const quint32 index = u32(body, 6);
             if (index >= quint32(globals.strings.size()))
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a text cell refers to a missing string"));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a text cell refers to a missing string"));
             added = content->add(row, column, globals.strings.at(int(index)));
             break;
         }
@@ -348,49 +388,44 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
             const int length = data.u16();
             const QString text = data.characters(length, data.u8() & 0x01);
             if (body.size() < 6 || data.failed())
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a damaged text cell"));
-            added = content->takeText(text.size()) && content->add(row, column, text);
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a damaged text cell"));
+            added = content->takeText(text.size(), row, column) && content->add(row, column, text);
             break;
         }
         case Number:
             if (body.size() < 14)
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a short number cell"));
-            added = addNumber(row, column, doubleAt(body, 6));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a short number cell"));
+            added = addNumber(row, column, doubleAt(body, 6), u16(body, 4));
             break;
         case Rk:
             if (body.size() < 10)
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a short number cell"));
-            added = addNumber(row, column, rkValue(u32(body, 6)));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a short number cell"));
+            added = addNumber(row, column, rkValue(u32(body, 6)), u16(body, 4));
             break;
         case MulRk: {
             // Row, first column, then six bytes (format, value) per column,
             // then the last column.
             if (body.size() < 6 || (body.size() - 6) % 6 != 0)
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a damaged run of number cells"));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a damaged run of number cells"));
             const int count = (body.size() - 6) / 6;
             for (int i = 0; i < count && added; ++i)
-                added = addNumber(row, column + i, rkValue(u32(body, 4 + 6 * i + 2)));
+                added = addNumber(row, column + i, rkValue(u32(body, 4 + 6 * i + 2)), u16(body, 4 + 6 * i));
             break;
         }
         case BoolErr:
             if (body.size() < 8)
-                return fail(detail, SheetStatus::Damaged, QT_TRANSLATE_NOOP("XlsFormat", "a short cell"));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a short cell"));
             added = body.at(7) ? content->add(row, column, errorText(quint8(body.at(6))))
                                : content->add(row, column, body.at(6) != 0);
             break;
         case Formula:
             if (body.size() < 20)
-                return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a short formula cell"));
+                return damaged(QT_TRANSLATE_NOOP("XlsFormat", "a short formula cell"));
             pendingRow = -1;
             // The cached result: a double, unless its last two bytes are
             // all ones, when the first byte says what it is.
             if (u16(body, 12) != 0xFFFF) {
-                added = addNumber(row, column, doubleAt(body, 6));
+                added = addNumber(row, column, doubleAt(body, 6), u16(body, 4));
             } else {
                 switch (body.at(6)) {
                 case 0:
@@ -414,20 +449,26 @@ SheetStatus readSheet(const QByteArray &stream, const Globals &globals, SheetCon
             ContinuedData data = records.continued(body);
             const int length = data.u16();
             const QString text = data.characters(length, data.u8() & 0x01);
-            if (data.failed())
+            if (data.failed()) {
+                const QString reason = QCoreApplication::translate("XlsFormat", "a damaged formula result");
                 return fail(detail, SheetStatus::Damaged,
-                            QT_TRANSLATE_NOOP("XlsFormat", "a damaged formula result"));
+                            pendingRow >= 0 ? SheetContent::atCell(pendingRow, pendingColumn, reason)
+                                            : reason);
+            }
             if (pendingRow >= 0)
-                added = content->takeText(text.size()) && content->add(pendingRow, pendingColumn, text);
+                added = content->takeText(text.size(), pendingRow, pendingColumn) &&
+                        content->add(pendingRow, pendingColumn, text);
             pendingRow = -1;
             break;
         }
         default:
             break;
         }
-        if (notANumber)
+        if (notANumberRow >= 0)
             return fail(detail, SheetStatus::Damaged,
-                        QT_TRANSLATE_NOOP("XlsFormat", "a number cell that holds no number"));
+                        SheetContent::atCell(
+                            notANumberRow, notANumberColumn,
+                            QCoreApplication::translate("XlsFormat", "a number cell that holds no number")));
         if (!added)
             return fail(detail, SheetStatus::TooLarge, content->overLimit);
     }

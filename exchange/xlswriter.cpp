@@ -3,7 +3,9 @@
 #include "exchange/biffrecords.h"
 #include "exchange/binaryio.h"
 #include "exchange/compoundfile.h"
+#include "exchange/spreadsheetreader.h"
 
+#include <QSet>
 #include <QtEndian>
 
 using namespace Biff;
@@ -152,8 +154,11 @@ QByteArray xf(bool style)
 XlsWriter::XlsWriter(const QString &sheetName, const QVector<Column> &columns)
     : m_sheetName(sheetName), m_columns(columns)
 {
-    for (int c = 0; c < m_columns.size(); ++c)
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (!m_stringIndex.contains(m_columns[c].name))
+            m_account.takeText(m_columns[c].name.size());
         addCell(0, c, Type::Text, m_columns[c].name);
+    }
 }
 
 int XlsWriter::stringIndex(const QString &text)
@@ -200,6 +205,25 @@ bool XlsWriter::addRow(const QVariantList &values)
             return false;
         }
     }
+    // The row's new texts, counted as the reader counts the shared strings
+    // (each once) against the same limits, on a copy of the account, so that
+    // a refused row leaves it as it was.
+    SheetContent account = m_account;
+    QSet<QString> added;
+    for (int c = 0; c < m_columns.size() && c < values.size(); ++c) {
+        if (m_columns[c].type != Type::Text || values[c].isNull())
+            continue;
+        const QString text = values[c].toString();
+        if (m_stringIndex.contains(text) || added.contains(text))
+            continue;
+        added.insert(text);
+        if (!account.takeSharedStrings(m_strings.size() + added.size()) || !account.takeText(text.size())) {
+            m_error =
+                tr("The workbook would hold %1, more than can be imported again.").arg(account.overLimit);
+            return false;
+        }
+    }
+    m_account.textLength = account.textLength;
     ++m_rows;
     for (int c = 0; c < m_columns.size() && c < values.size(); ++c)
         addCell(m_rows, c, m_columns[c].type, values[c]);
@@ -277,5 +301,12 @@ QByteArray XlsWriter::workbook()
     sheet += m_cells;
     putRecord(sheet, Eof, QByteArray());
 
-    return CompoundFileWriter::build(QStringLiteral("Workbook"), globals + sheet);
+    QByteArray file = CompoundFileWriter::build(QStringLiteral("Workbook"), globals + sheet);
+    if (file.size() > SpreadsheetReader::maxFileSize) {
+        m_error = tr("The workbook would take %L1 MB, more than the %L2 MB a workbook to import may take.")
+                      .arg((file.size() + 1024 * 1024 - 1) / (1024 * 1024))
+                      .arg(SpreadsheetReader::maxFileSize / (1024 * 1024));
+        return QByteArray();
+    }
+    return file;
 }

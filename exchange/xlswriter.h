@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/sheetcontent.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QHash>
@@ -11,7 +13,9 @@
 // file) holding one sheet: a first row with the column names, then one row
 // per added row. Text goes into the shared string table as Unicode, numbers
 // as doubles; a null value leaves its cell empty. The format's limits are
-// checked before anything is built, so nothing is ever cut short.
+// checked before anything is built, so nothing is ever cut short, and so
+// are the limits of this program's own reader (SpreadsheetReader): a
+// workbook it writes can always be read back.
 class XlsWriter
 {
     Q_DECLARE_TR_FUNCTIONS(XlsWriter)
@@ -31,13 +35,15 @@ public:
     XlsWriter(const QString &sheetName, const QVector<Column> &columns);
 
     // Adds a row with one value per column (missing ones are empty). False,
-    // with errorString(), when the sheet is full or a text is too long; the
-    // row is then not added.
+    // with errorString(), when the sheet is full, a text is too long or the
+    // texts together grow beyond what the reader takes; the row is then not
+    // added.
     bool addRow(const QVariantList &values);
     int rowCount() const { return m_rows; }
 
     // The complete file. Empty, with errorString(), when the sheet name or
-    // the column names are not allowed.
+    // the column names are not allowed, or the file grows larger than the
+    // reader reads.
     QByteArray workbook();
     QString errorString() const { return m_error; }
 
@@ -51,6 +57,8 @@ private:
     QByteArray m_cells;
     QVector<QString> m_strings;
     QHash<QString, int> m_stringIndex;
+    // The reader's account of the shared strings, kept as it keeps it.
+    SheetContent m_account;
     quint32 m_stringReferences = 0;
     QString m_error;
 };

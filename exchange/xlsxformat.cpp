@@ -3,17 +3,20 @@
 // the sheet and the shared strings. Each part is parsed as it is inflated,
 // so that no part is ever held whole.
 
+#include "exchange/numberformat.h"
 #include "exchange/sheetcontent.h"
 #include "exchange/ziparchive.h"
 
 #include <QDir>
 #include <QHash>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QXmlStreamReader>
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -40,8 +43,16 @@ QString translated(const char *text)
 // Where the XML of a part comes from: the inflated member, checked before
 // QXmlStreamReader, which holds a text or tag whole while it reads it, gets
 // it. The inflated bytes count against the workbook's limit, a run without
-// "<" may not grow beyond a text's worth, and no document type may declare
-// entities to be expanded.
+// "<" may not grow beyond a text's worth, no document type may declare
+// entities to be expanded, and no start tag may carry more attributes than
+// any element of a workbook has: the parser compares each attribute with
+// every other of its tag, so that one tag of 50,000 attributes takes it
+// seconds.
+//
+// The checks look at the characters the parser will see: the bytes of a part
+// in UTF-8, their pairs in UTF-16, the two encodings a part may be in (the
+// parser gets to know which the same way, from the first four bytes, and
+// Package::parse refuses a declaration that would make it read others).
 class PartDevice : public QIODevice
 {
 public:
@@ -51,6 +62,12 @@ public:
     }
 
     bool isSequential() const override { return true; }
+
+    // How the characters are stored, once the first four bytes are known.
+    enum class Encoding { Unknown, Utf8, Utf16LE, Utf16BE };
+    Encoding encoding() const { return m_encoding; }
+    // The part starts with a byte order mark.
+    bool hasByteOrderMark() const { return m_byteOrderMark; }
 
     SheetStatus status = SheetStatus::Ok;
     QString detail;
@@ -69,26 +86,27 @@ protected:
                           translated(QT_TRANSLATE_NOOP("XlsxFormat", "more than %L1 MB of XML"))
                               .arg(maxInflated / (1024 * 1024)));
         for (qint64 i = 0; i < count; ++i) {
-            const char c = data[i];
-            // "<!" starts a comment ("<!--"), a CDATA section ("<![") or a declaration.
-            if (m_afterBang && c != '-' && c != '[')
-                return refuse(SheetStatus::Damaged,
-                              translated(QT_TRANSLATE_NOOP("XlsxFormat", "a document type declaration")));
-            m_afterBang = m_afterOpen && c == '!';
-            m_afterOpen = c == '<';
-            m_run = m_afterOpen ? 0 : m_run + 1;
-            if (m_run > maxRun)
-                return refuse(
-                    SheetStatus::TooLarge,
-                    translated(QT_TRANSLATE_NOOP("XlsxFormat", "an XML text or tag of more than %L1 bytes"))
-                        .arg(maxRun));
+            if (!take(quint8(data[i])))
+                return -1;
         }
+        // A part shorter than the four bytes that tell its encoding.
+        if (count == 0 && m_encoding == Encoding::Unknown && !decide())
+            return -1;
         return count;
     }
 
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
+    // The largest number of attributes of an element a workbook holds, with
+    // room to spare: a sheet view or a page setup has about twenty.
+    static constexpr int maxAttributes = 64;
+
+    // Where the last character stands: in text, just after "<", just after
+    // "<!", in a start tag, in one of its attribute values, or in some other
+    // markup (an end tag, a comment, a processing instruction).
+    enum class State { Text, Open, Bang, StartTag, Value, Other };
+
     qint64 refuse(SheetStatus why, const QString &text)
     {
         status = why;
@@ -96,11 +114,124 @@ private:
         return -1;
     }
 
+    bool take(quint8 byte)
+    {
+        if (m_encoding == Encoding::Unknown) {
+            m_head[m_headSize++] = byte;
+            if (m_headSize < 4)
+                return true;
+            return decide();
+        }
+        if (m_encoding == Encoding::Utf8)
+            return character(byte);
+        if (m_pending < 0) {
+            m_pending = byte;
+            return true;
+        }
+        const ushort unit = m_encoding == Encoding::Utf16LE ? ushort(m_pending | (byte << 8))
+                                                            : ushort((m_pending << 8) | byte);
+        m_pending = -1;
+        return character(unit);
+    }
+
+    // Tells the encoding from the first bytes as the parser does, then
+    // reads them.
+    bool decide()
+    {
+        const auto at = [&](int i) { return i < m_headSize ? m_head[i] : -1; };
+        if ((at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) ||
+            (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) ||
+            (at(0) == '<' && at(1) == 0 && at(2) == 0 && at(3) == 0) ||
+            (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) == '<')) {
+            refuse(SheetStatus::Damaged,
+                   translated(QT_TRANSLATE_NOOP("XlsxFormat", "a part in an encoding other than UTF-8 or "
+                                                              "UTF-16")));
+            return false;
+        }
+        m_byteOrderMark = (at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF);
+        if ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == '<' && at(1) == 0))
+            m_encoding = Encoding::Utf16LE;
+        else if ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0 && at(1) == '<'))
+            m_encoding = Encoding::Utf16BE;
+        else
+            m_encoding = Encoding::Utf8;
+        for (int i = 0; i < m_headSize; ++i) {
+            if (!take(m_head[i]))
+                return false;
+        }
+        return true;
+    }
+
+    bool character(ushort c)
+    {
+        // No "<" stands inside a tag or an attribute value, so every one
+        // starts something new: a text that only looks like a tag cannot
+        // put the count out of step with the parser.
+        if (c == '<') {
+            m_state = State::Open;
+            m_run = 0;
+            return true;
+        }
+        if (++m_run > maxRun) {
+            refuse(SheetStatus::TooLarge,
+                   translated(QT_TRANSLATE_NOOP("XlsxFormat", "an XML text or tag of more than %L1 bytes"))
+                       .arg(maxRun));
+            return false;
+        }
+        switch (m_state) {
+        case State::Text:
+            break;
+        case State::Open:
+            m_state = c == '!' ? State::Bang : c == '?' || c == '/' ? State::Other : State::StartTag;
+            m_attributes = 0;
+            break;
+        case State::Bang:
+            // "<!" starts a comment ("<!--"), a CDATA section ("<![") or a declaration.
+            if (c != '-' && c != '[') {
+                refuse(SheetStatus::Damaged,
+                       translated(QT_TRANSLATE_NOOP("XlsxFormat", "a document type declaration")));
+                return false;
+            }
+            m_state = State::Other;
+            break;
+        case State::StartTag:
+            if (c == '"' || c == '\'') {
+                m_state = State::Value;
+                m_quote = c;
+                if (++m_attributes > maxAttributes) {
+                    refuse(SheetStatus::TooLarge,
+                           translated(QT_TRANSLATE_NOOP("XlsxFormat",
+                                                        "an XML element with more than %L1 attributes"))
+                               .arg(maxAttributes));
+                    return false;
+                }
+            } else if (c == '>') {
+                m_state = State::Text;
+            }
+            break;
+        case State::Value:
+            if (c == m_quote)
+                m_state = State::StartTag;
+            break;
+        case State::Other:
+            if (c == '>')
+                m_state = State::Text;
+            break;
+        }
+        return true;
+    }
+
     ZipArchive::Member *m_member;
     qint64 *m_inflated;
+    Encoding m_encoding = Encoding::Unknown;
+    bool m_byteOrderMark = false;
+    quint8 m_head[4] = {};
+    int m_headSize = 0;
+    int m_pending = -1;
+    State m_state = State::Text;
+    ushort m_quote = 0;
     qint64 m_run = 0;
-    bool m_afterOpen = false;
-    bool m_afterBang = false;
+    int m_attributes = 0;
 };
 
 // The XML of one part. Every token is read through next(), which keeps the
@@ -187,12 +318,23 @@ public:
         PartDevice device(&member, &m_inflated);
         Part part(&device, &m_elements);
         while (part.next()) {
-            // The device stops a declaration in UTF-8; this one in any encoding.
+            if (part.xml.isStartDocument() && !declaresWhatItIs(device, part.xml.documentEncoding()))
+                return fail(SheetStatus::Damaged,
+                            translated(QT_TRANSLATE_NOOP("XlsxFormat", "a part in an encoding other than "
+                                                                       "UTF-8 or UTF-16")));
+            // The device stops a declaration; this is in case it ever missed one.
             if (part.xml.isDTD())
                 return fail(SheetStatus::Damaged,
                             translated(QT_TRANSLATE_NOOP("XlsxFormat", "a document type declaration")));
             if (part.xml.isStartElement() && !visitStart(part))
                 return false;
+        }
+        // The check sum covers the whole member: what follows the document's
+        // end is read too, so that the member is checked however it ends.
+        if (device.status == SheetStatus::Ok && !part.xml.hasError()) {
+            char rest[4096];
+            while (device.read(rest, sizeof rest) > 0) {
+            }
         }
         // The device's fault first: the parser sees only the data ending.
         if (device.status != SheetStatus::Ok)
@@ -202,6 +344,29 @@ public:
         if (part.xml.hasError())
             return fail(SheetStatus::Damaged, partName + QStringLiteral(": ") + part.xml.errorString());
         return true;
+    }
+
+    // A declared encoding makes the parser read the part's bytes anew in
+    // it: only the one the device found them in is taken, so that the
+    // parser and the device's checks read the same characters.
+    static bool declaresWhatItIs(const PartDevice &device, QStringView declared)
+    {
+        if (declared.isEmpty())
+            return true;
+        const auto is = [&](const char *name) {
+            return declared.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        };
+        switch (device.encoding()) {
+        case PartDevice::Encoding::Utf8:
+            return is("UTF-8");
+        case PartDevice::Encoding::Utf16LE:
+            return is("UTF-16LE") || (device.hasByteOrderMark() && is("UTF-16"));
+        case PartDevice::Encoding::Utf16BE:
+            return is("UTF-16BE") || (device.hasByteOrderMark() && is("UTF-16"));
+        case PartDevice::Encoding::Unknown:
+            break;
+        }
+        return false;
     }
 
     // Hands the relationships of a part to the visitor: the type, the ID and
@@ -297,7 +462,7 @@ QString decodeEscapes(const QString &text)
 // leaving out phonetic guides, with Excel's escapes decoded. The reader
 // stands on the item's start. The text counts against the workbook's
 // limits; false when it is over them.
-bool itemText(Part &part, SheetContent *content, QString *text)
+bool itemText(Part &part, SheetContent *content, QString *text, int row = -1, int column = -1)
 {
     text->clear();
     const int depth = part.depth();
@@ -312,7 +477,7 @@ bool itemText(Part &part, SheetContent *content, QString *text)
             part.skipElement();
         }
     }
-    return content->takeText(text->size());
+    return content->takeText(text->size(), row, column);
 }
 
 // "AB12" to column 27 and row 11, counted from 0; false when malformed.
@@ -332,8 +497,105 @@ bool parseReference(QStringView reference, int *row, int *column)
     return true;
 }
 
+enum class Number { Read, TooLarge, None };
+
+// The significant digits of a decimal number's text and the power of ten of
+// its first one: "0.0120e3" gives "12" and 1.
+bool decimalDigits(const QString &text, QString *digits, int *exponent)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^[+-]?([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch() || match.capturedLength(1) + match.capturedLength(2) == 0)
+        return false;
+    const QString whole = match.captured(1);
+    QString all = whole + match.captured(2);
+    int leading = 0;
+    while (leading < all.size() && all.at(leading) == QLatin1Char('0'))
+        ++leading;
+    // Far beyond either end of the range, an exponent counts only as far.
+    const int written = qBound(-100000, match.captured(3).left(8).toInt(), 100000);
+    *exponent = written + whole.size() - 1 - leading;
+    all = all.mid(leading);
+    while (all.endsWith(QLatin1Char('0')))
+        all.chop(1);
+    *digits = all;
+    return true;
+}
+
+// A number as a cell's XML writes it. Beyond the range of numbers, a text is
+// refused, but not the largest number written with fewer digits than it has,
+// which rounds up past the range ("1.797693134862316e+308", as writers print
+// it with sixteen digits, Excel with fifteen): that is the largest number.
+// Below the range a number is 0, as the nearest there is.
+Number readNumber(const QString &value, double *number)
+{
+    const QString text = value.trimmed();
+    bool ok = false;
+    *number = text.toDouble(&ok);
+    if (ok)
+        return std::isfinite(*number) ? Number::Read : Number::None; // "inf", "nan"
+    QString digits;
+    int exponent = 0;
+    if (!decimalDigits(text, &digits, &exponent))
+        return Number::None;
+    if (digits.isEmpty() || !std::isinf(*number)) {
+        *number = text.startsWith(QLatin1Char('-')) ? -0.0 : 0.0;
+        return Number::Read;
+    }
+    constexpr int printedDigits = 15;
+    QString largest;
+    int largestExponent = 0;
+    if (digits.size() >= printedDigits &&
+        decimalDigits(QString::number(std::numeric_limits<double>::max(), 'e', digits.size() - 1), &largest,
+                      &largestExponent) &&
+        largest == digits && largestExponent == exponent) {
+        *number = std::copysign(std::numeric_limits<double>::max(), *number);
+        return Number::Read;
+    }
+    return Number::TooLarge;
+}
+
+// How the workbook's cell formats show numbers, by the index a cell's "s"
+// gives, and from which day its dates count.
+struct Formats
+{
+    QVector<NumberFormat::Kind> cells;
+    bool from1904 = false;
+};
+
+// The number formats of the cell formats: the styles part's numFmt codes, and
+// the numFmtId of each xf of its cellXfs, a built-in one where no code is
+// given for it.
+bool readStyles(Package &package, const QString &partName, Formats *formats)
+{
+    // Excel allows some 64,000 cell formats and 250 codes of a workbook's own.
+    constexpr int maxFormats = 65536;
+    QHash<int, NumberFormat::Kind> codes;
+    QVector<int> ids;
+    const bool read = package.parse(partName, [&](Part &part) {
+        const QXmlStreamReader &xml = part.xml;
+        if (xml.name() == QLatin1String("numFmt") && codes.size() < maxFormats) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            codes.insert(attributes.value(QLatin1String("numFmtId")).toInt(),
+                         NumberFormat::ofCode(attributes.value(QLatin1String("formatCode")).toString()));
+        } else if (xml.name() == QLatin1String("cellXfs")) {
+            const int depth = part.depth();
+            while (part.next() && part.depth() >= depth) {
+                if (xml.isStartElement() && part.depth() == depth + 1 && xml.name() == QLatin1String("xf") &&
+                    ids.size() < maxFormats)
+                    ids << xml.attributes().value(QLatin1String("numFmtId")).toInt();
+            }
+        }
+        return true;
+    });
+    for (int id : qAsConst(ids))
+        formats->cells << codes.value(id, NumberFormat::builtIn(id));
+    return read;
+}
+
 bool readSheet(Package &package, const QString &partName, const QVector<QString> &strings,
-               SheetContent *content)
+               const Formats &formats, SheetContent *content)
 {
     int row = -1;
     int column = -1;
@@ -358,18 +620,27 @@ bool readSheet(Package &package, const QString &partName, const QVector<QString>
             return true;
         int cellRow = qMax(row, 0);
         QString type;
+        NumberFormat::Kind kind = NumberFormat::Kind::Number;
         {
             // Taken before the reader moves on, which would otherwise copy
             // the attributes for every cell while this copy lives.
             const QXmlStreamAttributes attributes = xml.attributes();
             const QStringView reference = attributes.value(QLatin1String("r"));
-            if (reference.isEmpty())
+            if (reference.isEmpty()) {
                 ++column;
-            else if (!parseReference(reference, &cellRow, &column))
+            } else if (!parseReference(reference, &cellRow, &column)) {
+                // Named by where it stands: after the cell before it.
                 return package.fail(
                     SheetStatus::Damaged,
-                    translated(QT_TRANSLATE_NOOP("XlsxFormat", "a cell with a malformed reference")));
+                    SheetContent::atCell(
+                        cellRow, column + 1,
+                        translated(QT_TRANSLATE_NOOP("XlsxFormat", "a cell with a malformed reference"))));
+            }
             type = attributes.value(QLatin1String("t")).toString();
+            bool styled = false;
+            const int style = attributes.value(QLatin1String("s")).toInt(&styled);
+            kind = styled && style >= 0 && style < formats.cells.size() ? formats.cells.at(style)
+                                                                        : NumberFormat::Kind::Number;
         }
         QString value;
         bool hasValue = false;
@@ -382,12 +653,16 @@ bool readSheet(Package &package, const QString &partName, const QVector<QString>
                 value = part.elementText(SheetContent::maxTextLength);
                 hasValue = true;
             } else if (xml.name() == QLatin1String("is")) {
-                if (!itemText(part, content, &inlineText))
+                if (!itemText(part, content, &inlineText, cellRow, column))
                     return tooLarge();
             } else {
                 part.skipElement(); // the formula, extensions
             }
         }
+        const auto damaged = [&](const char *reason) {
+            return package.fail(SheetStatus::Damaged,
+                                SheetContent::atCell(cellRow, column, translated(reason)));
+        };
         QVariant cell;
         if (type == QLatin1String("inlineStr")) {
             cell = inlineText;
@@ -400,25 +675,26 @@ bool readSheet(Package &package, const QString &partName, const QVector<QString>
             bool ok = false;
             const int index = value.trimmed().toInt(&ok);
             if (!ok || index < 0 || index >= strings.size())
-                return package.fail(
-                    SheetStatus::Damaged,
-                    translated(QT_TRANSLATE_NOOP("XlsxFormat", "a text cell refers to a missing string")));
+                return damaged(QT_TRANSLATE_NOOP("XlsxFormat", "a text cell refers to a missing string"));
             cell = strings.at(index);
         } else if (type == QLatin1String("b")) {
             cell = value.trimmed() != QLatin1String("0");
         } else if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d")) {
-            if (!content->takeText(value.size()))
+            if (!content->takeText(value.size(), cellRow, column))
                 return tooLarge();
             cell = value;
         } else {
-            bool ok = false;
-            const double number = value.trimmed().toDouble(&ok);
-            // "inf" and "nan" read as numbers, but no writer stores them.
-            if (!ok || !std::isfinite(number))
-                return package.fail(
-                    SheetStatus::Damaged,
-                    translated(QT_TRANSLATE_NOOP("XlsxFormat", "a number cell that holds no number")));
-            cell = number;
+            double number = 0;
+            switch (readNumber(value, &number)) {
+            case Number::Read:
+                break;
+            case Number::TooLarge:
+                return damaged(
+                    QT_TRANSLATE_NOOP("XlsxFormat", "a number beyond the largest one the program can hold"));
+            case Number::None:
+                return damaged(QT_TRANSLATE_NOOP("XlsxFormat", "a number cell that holds no number"));
+            }
+            cell = NumberFormat::value(number, kind, formats.from1904);
         }
         if (!content->add(cellRow, column, cell))
             return tooLarge();
@@ -462,11 +738,16 @@ SheetStatus XlsxFormat::read(const QByteArray &file, SheetContent *content, QStr
 
     // The sheets in their order, each with its relationship ID.
     QVector<QPair<QString, QString>> sheets;
+    Formats formats;
     bool isWorkbook = false;
     if (!package.parse(workbookPart, [&](Part &part) {
             const QXmlStreamReader &xml = part.xml;
             if (xml.name() == QLatin1String("workbook"))
                 isWorkbook = true;
+            if (xml.name() == QLatin1String("workbookPr")) {
+                const QStringView date1904 = xml.attributes().value(QLatin1String("date1904"));
+                formats.from1904 = date1904 == QLatin1String("1") || date1904 == QLatin1String("true");
+            }
             if (xml.name() != QLatin1String("sheet") || sheets.size() >= maxSheets)
                 return true;
             QString id;
@@ -490,6 +771,7 @@ SheetStatus XlsxFormat::read(const QByteArray &file, SheetContent *content, QStr
     int firstWorksheet = sheets.size();
     QString sheetPart;
     QString stringsPart;
+    QString stylesPart;
     if (!package.relationships(workbookPart, [&](QStringView type, QStringView id, const QString &target) {
             const int sheet = sheetOfId.value(id.toString(), -1);
             if (sheet >= 0 && sheet < firstWorksheet && typeIs(type, "worksheet")) {
@@ -498,6 +780,8 @@ SheetStatus XlsxFormat::read(const QByteArray &file, SheetContent *content, QStr
             }
             if (stringsPart.isEmpty() && typeIs(type, "sharedStrings"))
                 stringsPart = target;
+            if (stylesPart.isEmpty() && typeIs(type, "styles"))
+                stylesPart = target;
         }))
         return failed();
     if (sheetPart.isEmpty())
@@ -517,7 +801,10 @@ SheetStatus XlsxFormat::read(const QByteArray &file, SheetContent *content, QStr
             return true;
         }))
         return failed();
-    if (!readSheet(package, sheetPart, strings, &sheet))
+    // Without the styles, every number is a number.
+    if (!stylesPart.isEmpty() && zip.contains(stylesPart) && !readStyles(package, stylesPart, &formats))
+        return failed();
+    if (!readSheet(package, sheetPart, strings, formats, &sheet))
         return failed();
     *content = sheet;
     return SheetStatus::Ok;

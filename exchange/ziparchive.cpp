@@ -47,6 +47,30 @@ qint64 ZipArchive::Member::fail(const QString &reason)
     return -1;
 }
 
+bool ZipArchive::Member::check(const char *data, qint64 count)
+{
+    m_size += count;
+    for (qint64 done = 0; done < count;) {
+        const uInt step = uInt(qMin(count - done, maxStep));
+        m_crc = quint32(crc32(m_crc, reinterpret_cast<const Bytef *>(data + done), step));
+        done += step;
+    }
+    // A flipped bit in compressed data may still inflate: into other bytes,
+    // other values in the cells. Only the check sum tells.
+    const bool mismatch =
+        m_size > m_expectedSize || (m_finished && (m_size != m_expectedSize || m_crc != m_expectedCrc));
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // A fuzzer's mutations never come with a matching check sum.
+    Q_UNUSED(mismatch)
+#else
+    if (mismatch) {
+        fail(tr("the part \"%1\" does not match its check sum").arg(m_name));
+        return false;
+    }
+#endif
+    return true;
+}
+
 qint64 ZipArchive::Member::read(char *data, qint64 size)
 {
     if (!m_error.isEmpty())
@@ -59,7 +83,7 @@ qint64 ZipArchive::Member::read(char *data, qint64 size)
         m_next += count;
         m_remaining -= count;
         m_finished = m_remaining == 0;
-        return count;
+        return check(data, count) ? count : -1;
     }
     z_stream &stream = m_inflater->stream;
     const uInt wanted = uInt(qMin(size, maxStep));
@@ -84,7 +108,8 @@ qint64 ZipArchive::Member::read(char *data, qint64 size)
         if (result != Z_OK)
             return fail(tr("a damaged compressed part"));
     }
-    return qint64(wanted - stream.avail_out);
+    const qint64 count = qint64(wanted - stream.avail_out);
+    return check(data, count) ? count : -1;
 }
 
 bool ZipArchive::hasSignature(const QByteArray &data)
@@ -131,7 +156,9 @@ bool ZipArchive::open(const QByteArray &data)
         Entry entry;
         const quint16 flags = u16(e + 8);
         entry.method = u16(e + 10);
+        entry.crc = u32(e + 16);
         entry.compressedSize = u32(e + 20);
+        entry.size = u32(e + 24);
         const int nameLength = u16(e + 28);
         const int extraLength = u16(e + 30);
         const int commentLength = u16(e + 32);
@@ -140,8 +167,10 @@ bool ZipArchive::open(const QByteArray &data)
             return fail(tr("a damaged zip directory"));
         if (flags & 0x0001)
             m_encrypted = true;
-        if (nameLength <= maxNameLength)
-            m_entries.insert(QString::fromUtf8(e + centralEntrySize, nameLength).toLower(), entry);
+        if (nameLength <= maxNameLength) {
+            entry.name = QString::fromUtf8(e + centralEntrySize, nameLength);
+            m_entries.insert(entry.name.toLower(), entry);
+        }
         pos += qint64(centralEntrySize) + nameLength + extraLength + commentLength;
     }
     return true;
@@ -158,6 +187,8 @@ bool ZipArchive::openMember(const QString &name, Member *member) const
     member->m_next = nullptr;
     member->m_remaining = 0;
     member->m_finished = false;
+    member->m_crc = 0;
+    member->m_size = 0;
     member->m_error.clear();
     const auto it = m_entries.constFind(name.toLower());
     if (it == m_entries.constEnd())
@@ -182,6 +213,12 @@ bool ZipArchive::openMember(const QString &name, Member *member) const
     }
     member->m_next = base + start;
     member->m_remaining = entry.compressedSize;
+    member->m_name = entry.name;
+    member->m_expectedCrc = entry.crc;
+    member->m_expectedSize = entry.size;
     member->m_finished = entry.method == stored && entry.compressedSize == 0;
+    // An empty stored member ends before anything is read from it.
+    if (member->m_finished && (entry.size != 0 || entry.crc != 0))
+        return fail(tr("the part \"%1\" does not match its check sum").arg(entry.name));
     return true;
 }

@@ -28,7 +28,10 @@ public:
         Member &operator=(const Member &) = delete;
 
         // Up to size bytes of the member's content into data: 0 at its end,
-        // -1 when its compressed data is damaged (errorString() says so).
+        // -1 when its compressed data is damaged or what came out of it is
+        // not what the directory says it holds, its CRC-32 and size
+        // (errorString() says so). The check is made at the member's end:
+        // only a member read to its end is known to be whole.
         qint64 read(char *data, qint64 size);
         QString errorString() const { return m_error; }
 
@@ -37,11 +40,19 @@ public:
         struct Inflater;
 
         qint64 fail(const QString &reason);
+        // Counts what came out; false, with the failure set, when it is more
+        // than the directory says or, at the end, not what it says.
+        bool check(const char *data, qint64 count);
 
         std::unique_ptr<Inflater> m_inflater;
         const char *m_next = nullptr;
         qint64 m_remaining = 0;
         bool m_finished = false;
+        QString m_name;
+        quint32 m_expectedCrc = 0;
+        qint64 m_expectedSize = 0;
+        quint32 m_crc = 0;
+        qint64 m_size = 0;
         QString m_error;
     };
 
@@ -61,8 +72,11 @@ public:
 private:
     struct Entry
     {
+        QString name;
         quint16 method = 0;
+        quint32 crc = 0;
         quint32 compressedSize = 0;
+        quint32 size = 0;
         quint32 localOffset = 0;
     };
 

@@ -1482,6 +1482,10 @@ Category contains elements!</source>
         <source>more than %L1 shared texts</source>
         <translation>больше %L1 общих строк</translation>
     </message>
+    <message>
+        <source>cell %1: %2</source>
+        <translation>ячейка %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>SpreadsheetReader</name>
@@ -1763,6 +1767,14 @@ Continue?</source>
         <source>The sheet name &quot;%1&quot; is not allowed.</source>
         <translation>Имя листа «%1» недопустимо.</translation>
     </message>
+    <message>
+        <source>The workbook would hold %1, more than can be imported again.</source>
+        <translation>Книга содержала бы %1 — больше, чем можно импортировать обратно.</translation>
+    </message>
+    <message>
+        <source>The workbook would take %L1 MB, more than the %L2 MB a workbook to import may take.</source>
+        <translation>Книга заняла бы %L1 МБ — больше, чем %L2 МБ, допустимые для импортируемой книги.</translation>
+    </message>
 </context>
 <context>
     <name>XlsxFormat</name>
@@ -1822,6 +1834,18 @@ Continue?</source>
         <source>the workbook holds no worksheet</source>
         <translation>в книге нет рабочего листа</translation>
     </message>
+    <message>
+        <source>a part in an encoding other than UTF-8 or UTF-16</source>
+        <translation>часть в кодировке, отличной от UTF-8 и UTF-16</translation>
+    </message>
+    <message>
+        <source>an XML element with more than %L1 attributes</source>
+        <translation>элемент XML с числом атрибутов более %L1</translation>
+    </message>
+    <message>
+        <source>a number beyond the largest one the program can hold</source>
+        <translation>число больше наибольшего, которое может хранить программа</translation>
+    </message>
 </context>
 <context>
     <name>ZipArchive</name>
@@ -1864,6 +1888,10 @@ Continue?</source>
     <message>
         <source>no decompressor</source>
         <translation>нет распаковщика</translation>
+    </message>
+    <message>
+        <source>the part &quot;%1&quot; does not match its check sum</source>
+        <translation>часть «%1» не совпадает со своей контрольной суммой</translation>
     </message>
 </context>
 </TS>

@@ -176,6 +176,8 @@ private slots:
     void editingACellKeepsItsValue_data();
     void editingACellKeepsItsValue();
     void anExportImportedAgainGivesTheSameElements();
+    void datesAreTextInTextFieldsAndNumbersInNumberFields_data();
+    void datesAreTextInTextFieldsAndNumbersInNumberFields();
     void aFieldIsOfferedToOneColumnOnly();
     void selectedRowsAreImportedInSheetOrder();
     void closingTheDialogChangesNothing_data();
@@ -298,8 +300,11 @@ void tst_Dialog_Import::editingACellKeepsItsValue()
         QVERIFY(editor);
         QCOMPARE(editor->text(), full.at(column));
         if (column == 4) {
+            // A thousand with its digit group, as the language writes it:
+            // all of it is the number, not the "1" before the group.
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(editor, QStringLiteral("1e3"));
+            QTest::keyClicks(editor, locale == QLatin1String("C") ? QStringLiteral("1,000")
+                                                                  : QStringLiteral("1 000"));
         }
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!view->viewport()->findChild<QLineEdit *>());
@@ -376,6 +381,43 @@ void tst_Dialog_Import::anExportImportedAgainGivesTheSameElements()
             db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRIM(IFNULL(Name, '')) = ''").arg(table))
                 .toInt(),
             0);
+}
+
+void tst_Dialog_Import::datesAreTextInTextFieldsAndNumbersInNumberFields_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xlwt .xls") << "dates.xls";
+    QTest::newRow("openpyxl .xlsx") << "dates_openpyxl.xlsx";
+}
+
+// A date or time is shown as ISO text, and a text field takes that text; a
+// number field takes the number the date is stored as.
+void tst_Dialog_Import::datesAreTextInTextFieldsAndNumbersInNumberFields()
+{
+    QFETCH(QString, file);
+    LocaleScope scope(QStringLiteral("ru_RU"));
+    CatalogueFixture db;
+    QVERIFY(db.isOpen());
+    Dialog_Import dialog(ExchangeTesting::fixture(file));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const QStringList shownTexts{
+        "2024-03-15", "2024-03-15 13:45", "12:30", "2024-03-15", "2024-02-29 23:59:59", "45366", "3,5"};
+    for (int column = 0; column < shownTexts.size(); ++column)
+        QCOMPARE(shown(dialog, 0, column), shownTexts.at(column));
+
+    QVERIFY(chooseField(dialog, 0, ElementImport::Quantity));
+    QVERIFY(chooseField(dialog, 1, ElementImport::Description));
+    QVERIFY(chooseField(dialog, 2, ElementImport::Marking));
+    QVERIFY(chooseField(dialog, 4, ElementImport::Name));
+    QVERIFY(chooseField(dialog, 6, ElementImport::PriceInput));
+    selectRows(dialog, {0});
+    clickImport(dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(
+        elementLines(QStringLiteral("1")),
+        QStringList{"QString:2024-02-29 23:59:59|QString:12:30|NULL|QString:2024-03-15 13:45|QString:Import|"
+                    "QString:Import|qlonglong:45366|double:3.5|NULL|NULL"});
 }
 
 void tst_Dialog_Import::aFieldIsOfferedToOneColumnOnly()

@@ -64,6 +64,8 @@ private slots:
     void noRowsCreatesOnlyTheRoots();
     void everyExistingNameIsFound();
     void cellsReachTheDatabaseAsTheyAre();
+    void aTextIsANumberOnlyWhenAllOfItIsOne_data();
+    void aTextIsANumberOnlyWhenAllOfItIsOne();
     void numbersInTextFieldsAreWrittenOutInFull_data();
     void numbersInTextFieldsAreWrittenOutInFull();
     void emptyCellsNameNothing();
@@ -75,22 +77,27 @@ void tst_ElementImport::namesMatchIgnoringCaseAndNewOnesAreCreatedOnce()
     CatalogueFixture db;
     QVERIFY(db.isOpen());
     const int qfn = db.addPackage(QStringLiteral("QFN-16"));
-    const int dip = db.addPackage(QStringLiteral("Дип-8")); // mixed case, and another alphabet
+    const int dip = db.addPackage(QStringLiteral("Дип-8"));    // mixed case, and another alphabet
+    const int soic = db.addPackage(QStringLiteral("SOIC-8 ")); // as an older import left it
 
-    auto cells = sheet({{QStringLiteral("A"), QStringLiteral("qfn-16"), QStringLiteral("Mouser")},
+    // Blanks around a name are no part of it: they neither make a second
+    // package that looks the same nor go into the name created.
+    auto cells = sheet({{QStringLiteral("A"), QStringLiteral("qfn-16 "), QStringLiteral(" Mouser ")},
                         {QStringLiteral("B"), QStringLiteral("дип-8"), QStringLiteral("MOUSER")},
-                        {QStringLiteral("C"), QStringLiteral("SOT-23"), QStringLiteral("mouser")}});
+                        {QStringLiteral("C"), QStringLiteral("SOT-23\t"), QStringLiteral("mouser")},
+                        {QStringLiteral("D"), QStringLiteral(" sot-23"), QStringLiteral("Mouser\u00a0")},
+                        {QStringLiteral("E"), QStringLiteral("soic-8"), QStringLiteral("mouser")}});
     const auto columns =
         mapping({{ElementImport::Name, 0}, {ElementImport::Package, 1}, {ElementImport::Provider, 2}});
-    QVERIFY(importRows(cells.get(), columns, {0, 1, 2}));
+    QVERIFY(importRows(cells.get(), columns, {0, 1, 2, 3, 4}));
 
-    QCOMPARE(
-        db.column(QStringLiteral("SELECT Package_ID FROM elements ORDER BY ID")),
-        (QVariantList{qfn, dip, db.scalar(QStringLiteral("SELECT ID FROM Packages WHERE Name = 'SOT-23'"))}));
+    const QVariant sot = db.scalar(QStringLiteral("SELECT ID FROM Packages WHERE Name = 'SOT-23'"));
+    QCOMPARE(db.column(QStringLiteral("SELECT Package_ID FROM elements ORDER BY ID")),
+             (QVariantList{qfn, dip, sot, sot, soic}));
     // One new provider, spelled as the first row spelled it.
     QCOMPARE(db.column(QStringLiteral("SELECT Name FROM Providers")), QVariantList{QStringLiteral("Mouser")});
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT Provider_ID) FROM elements")).toInt(), 1);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Packages")).toInt(), 3);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Packages")).toInt(), 4);
 }
 
 void tst_ElementImport::treeNamesAreCreatedBelowTheImportRoots()
@@ -101,11 +108,12 @@ void tst_ElementImport::treeNamesAreCreatedBelowTheImportRoots()
     const int shelf = db.addLocation(QStringLiteral("Shelf"));
 
     auto cells = sheet({{QStringLiteral("R1"), QStringLiteral("Resistors"), QStringLiteral("Shelf")},
-                        {QStringLiteral("R2"), QStringLiteral("RESISTORS"), QStringLiteral("Box")}});
+                        {QStringLiteral("R2"), QStringLiteral("RESISTORS "), QStringLiteral(" Box")},
+                        {QStringLiteral("R3"), QStringLiteral(" resistors"), QStringLiteral("box ")}});
     const auto columns =
         mapping({{ElementImport::Name, 0}, {ElementImport::Category, 1}, {ElementImport::Location, 2}});
     ElementImport::Outcome outcome;
-    QVERIFY(importRows(cells.get(), columns, {0, 1}, &outcome));
+    QVERIFY(importRows(cells.get(), columns, {0, 1, 2}, &outcome));
 
     const QVariant categoryRoot = db.scalar(QStringLiteral("SELECT ID FROM Category WHERE Name = 'Import'"));
     const QVariant locationRoot = db.scalar(QStringLiteral("SELECT ID FROM Location WHERE Name = 'Import'"));
@@ -117,11 +125,15 @@ void tst_ElementImport::treeNamesAreCreatedBelowTheImportRoots()
     QCOMPARE(newResistors.size(), 1);
     QVERIFY(newResistors.first().toInt() != resistors);
     QCOMPARE(db.column(QStringLiteral("SELECT Category_ID FROM elements ORDER BY ID")),
-             (QVariantList{newResistors.first(), newResistors.first()}));
+             (QVariantList{newResistors.first(), newResistors.first(), newResistors.first()}));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Location WHERE Parent_ID = ?"), {locationRoot})
+                 .toInt(),
+             2);
     const QVariantList locations = db.column(QStringLiteral("SELECT Location_ID FROM elements ORDER BY ID"));
     QVERIFY(locations.first().toInt() != shelf);
     QCOMPARE(db.scalar(QStringLiteral("SELECT Parent_ID FROM Location WHERE ID = ?"), {locations.first()}),
              locationRoot);
+    QCOMPARE(locations.at(1), locations.last());
     QCOMPARE(
         db.scalar(QStringLiteral("SELECT Name FROM Location WHERE ID = ?"), {locations.last()}).toString(),
         QStringLiteral("Box"));
@@ -180,7 +192,7 @@ void tst_ElementImport::cellsReachTheDatabaseAsTheyAre()
     QVERIFY(db.isOpen());
     // Name, quantity, input price, output price, description.
     auto cells = sheet({{150.0, 150.0, 0.01, QVariant(), QStringLiteral("  text  ")},
-                        {QStringLiteral("B"), QStringLiteral("7"), QStringLiteral("2,5"), 1e-7, 0.1}});
+                        {QStringLiteral("B"), QStringLiteral("7"), QStringLiteral("2.5"), 1e-7, 0.1}});
     const auto columns = mapping({{ElementImport::Name, 0},
                                   {ElementImport::Quantity, 1},
                                   {ElementImport::PriceInput, 2},
@@ -201,9 +213,68 @@ void tst_ElementImport::cellsReachTheDatabaseAsTheyAre()
     QVERIFY(query.next());
     QCOMPARE(query.value(1).toInt(), 7);
     QCOMPARE(query.value(2).toString(), QStringLiteral("integer"));
-    QCOMPARE(query.value(3).toDouble(), 2.5); // typed with a comma into a text cell
+    QCOMPARE(query.value(3).toDouble(), 2.5); // a number typed into a text cell
     QCOMPARE(query.value(4).toDouble(), 1e-7);
     QCOMPARE(query.value(5).toString(), QStringLiteral("0.1"));
+}
+
+void tst_ElementImport::aTextIsANumberOnlyWhenAllOfItIsOne_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    // The quantity as the catalogue holds it: its storage type and value.
+    QTest::addColumn<QString>("stored");
+    const QString english = QStringLiteral("en_US");
+    const QString russian = QStringLiteral("ru_RU");
+    // Digit groups are part of a number, as the language writes them; a
+    // reading that took "1,000" as 1 stopped at the group separator.
+    QTest::newRow("en 1,000") << english << "1,000"
+                              << "integer:1000";
+    QTest::newRow("en 1,000,000") << english << "1,000,000"
+                                  << "integer:1000000";
+    QTest::newRow("en 1,000.5") << english << "1,000.5"
+                                << "real:1000.5";
+    QTest::newRow("en 2.5") << english << " 2.5 "
+                            << "real:2.5";
+    QTest::newRow("en 1e3") << english << "1e3"
+                            << "integer:1000";
+    // Not a number in English as a whole: kept as the text it is.
+    QTest::newRow("en 1,5") << english << "1,5"
+                            << "text:1,5";
+    QTest::newRow("en 1,00") << english << "1,00"
+                             << "text:1,00";
+    QTest::newRow("en 1 000") << english << "1 000"
+                              << "text:1 000";
+    QTest::newRow("en 10 pcs") << english << "10 pcs"
+                               << "text:10 pcs";
+    QTest::newRow("ru 1,000") << russian << "1,000"
+                              << "integer:1";
+    QTest::newRow("ru 2,5") << russian << "2,5"
+                            << "real:2.5";
+    QTest::newRow("ru 1 000 (space)") << russian << "1 000"
+                                      << "integer:1000";
+    QTest::newRow("ru 1 000,5 (no-break space)") << russian << "1\u00a0000,5"
+                                                 << "real:1000.5";
+    QTest::newRow("ru 1,000.5") << russian << "1,000.5"
+                                << "text:1,000.5";
+    QTest::newRow("ru 1,000,000") << russian << "1,000,000"
+                                  << "text:1,000,000";
+    QTest::newRow("ru 10 шт") << russian << "10 шт"
+                              << "text:10 шт";
+}
+
+void tst_ElementImport::aTextIsANumberOnlyWhenAllOfItIsOne()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    LocaleScope scope(locale);
+    CatalogueFixture db;
+    QVERIFY(db.isOpen());
+    auto cells = sheet({{QStringLiteral("R1"), text}});
+    QVERIFY(importRows(cells.get(), mapping({{ElementImport::Name, 0}, {ElementImport::Quantity, 1}}), {0}));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT typeof(Quantity) || ':' || Quantity FROM elements")).toString(),
+             stored);
 }
 
 void tst_ElementImport::numbersInTextFieldsAreWrittenOutInFull_data()

@@ -1,18 +1,22 @@
 #include "app/db_manipulator.h"
 #include "app/globalsettings.h"
+#include "exchange/dialog_import.h"
 #include "exchange/spreadsheetreader.h"
 #include "mainwindow/mainwindow.h"
 #include "tests/exchange/exchangetesting.h"
 #include "tests/support/cataloguefixture.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testmain.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTableView>
 
 #include <memory>
 
@@ -219,6 +223,14 @@ private slots:
         // words, not as the "Unknown error" of a write cut short.
         QTest::newRow("disk full") << "full"
                                    << "is full: the file could not be written";
+        // What the import would refuse is not exported: texts beyond the
+        // characters it reads, or a file beyond its size.
+        QTest::newRow("more text than the import reads")
+            << "text"
+            << "characters of text, more than can be imported again";
+        QTest::newRow("a file larger than the import reads")
+            << "file"
+            << "more than the 64 MB a workbook to import may take";
     }
 
     void failureKeepsThePreviousFileAndSaysSo()
@@ -247,6 +259,19 @@ private slots:
                 c.exec("INSERT INTO elements (Name, Category_ID) WITH RECURSIVE n(x) AS "
                        "(SELECT 2 UNION ALL SELECT x + 1 FROM n WHERE x < 65536) SELECT 'e' || x, ? FROM n",
                        {category}));
+        } else if (failure == "text" || failure == "file") {
+            // Each description its own: a shared string counts once. 1,100 of
+            // 30,600 Latin letters are 33.7 million characters; of 30,400
+            // Cyrillic ones 33.4 million, within the count but 67 MB in UTF-16.
+            const bool latin = failure == "text";
+            QVERIFY(c.exec(
+                QStringLiteral("INSERT INTO elements (Name, Description, Category_ID) WITH RECURSIVE "
+                               "n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1100) "
+                               "SELECT 'e' || x, printf('%06d', x) || replace(hex(zeroblob(%1)), '00', "
+                               "'%2'), ? FROM n")
+                    .arg(latin ? 15297 : 15197)
+                    .arg(latin ? "ab" : "яб"),
+                {category}));
         }
         const QStringList entries = folderEntries(c.folders().path(QString()));
 
@@ -270,6 +295,42 @@ private slots:
         QCOMPARE(folderEntries(c.folders().path(QString())), entries);
         if (failure == "directory")
             QVERIFY(QFileInfo(path + "/inside").isDir());
+    }
+
+    // A catalogue of the size the import once refused as too large: 9,000
+    // elements with descriptions of 1,900 Cyrillic characters, 17.1 million
+    // characters in all. What the export writes, the import reads, within
+    // its memory bound.
+    void aLargeExportImportsAgain()
+    {
+        CatalogueFixture c;
+        const int category = c.addCategory("C");
+        QVERIFY(c.exec("INSERT INTO elements (Name, Description, Category_ID) WITH RECURSIVE n(x) AS "
+                       "(SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 9000) SELECT 'e' || x, "
+                       "printf('%06d', x) || replace(hex(zeroblob(947)), '00', 'Яя'), ? FROM n",
+                       {category}));
+        const QString path = c.folders().path("large.xls");
+        ScriptedPrompts prompts;
+        QVERIFY(DB_Manipulator().exportToXls(path));
+        VERIFY_PROMPTS(prompts);
+
+        QString error;
+        int rows = 0;
+        QString description;
+        const double growth = peakGrowthMb([&] {
+            Dialog_Import dialog(path);
+            error = dialog.loadError();
+            const QAbstractItemModel *table = dialog.findChild<QTableView *>("tableView_import")->model();
+            rows = table->rowCount();
+            description = table->index(4499, 3).data().toString();
+        });
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(rows, 9000);
+        QCOMPARE(description, "004500" + QString("Яя").repeated(947));
+        if (growth >= 0) {
+            qInfo("peak memory grew by %.0f MB", growth);
+            QVERIFY2(growth <= 256, qPrintable(QStringLiteral("%1 MB").arg(growth)));
+        }
     }
 
     // The "All items" command of the main window's export menu.

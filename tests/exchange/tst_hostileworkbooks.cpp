@@ -19,6 +19,7 @@
 #include <QAbstractItemModel>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -224,12 +225,101 @@ bool writeCatalogue(const QString &path)
     return ExchangeTesting::writeFile(path, writer.workbook());
 }
 
+// A sheet of six cells, each carrying 50,000 attributes of its own: a few
+// kilobytes of them per cell would do, yet each is a tag the parser takes in
+// time that grows with the square of its attributes.
+bool writeAttributeFlood(const QString &path)
+{
+    QByteArray cells = "<row r=\"1\">";
+    for (int cell = 0; cell < 6; ++cell) {
+        cells += "<c r=\"" + QByteArray(1, char('A' + cell)) + "1\"";
+        for (int i = 0; i < 50000; ++i)
+            cells += " a" + QByteArray::number(i) + "=\"\"";
+        cells += "><v>1</v></c>";
+    }
+    cells += "</row>";
+    return writeSheet(path, cells, 1);
+}
+
+// A 64 MB .xls of one long sector chain, on which the directory, the mini
+// stream and the mini FAT all start: each read whole would copy the file
+// several times over.
+bool writeSharedChains(const QString &path)
+{
+    constexpr int sectorSize = 4096; // version 4: the FAT fits the header's list
+    constexpr int fatSectors = 16;
+    constexpr quint32 sectors = SpreadsheetReader::maxFileSize / sectorSize - 1;
+    constexpr quint32 first = fatSectors;
+    const auto put32 = [](QByteArray &data, int at, quint32 value) {
+        qToLittleEndian(value, data.data() + at);
+    };
+    QByteArray file(int(SpreadsheetReader::maxFileSize), '\0');
+    file.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    for (const auto &[at, value] :
+         {std::pair<int, quint16>{24, 0x3E}, {26, 4}, {28, 0xFFFE}, {30, 12}, {32, 6}})
+        qToLittleEndian(value, file.data() + at);
+    put32(file, 44, fatSectors);
+    put32(file, 48, first); // the directory,
+    put32(file, 56, 4096);
+    put32(file, 60, first); // the mini FAT
+    put32(file, 64, sectors - first);
+    put32(file, 68, 0xFFFFFFFE); // no DIFAT
+    for (int i = 0; i < 109; ++i)
+        put32(file, 76 + 4 * i, i < fatSectors ? quint32(i) : 0xFFFFFFFF);
+    for (quint32 i = 0; i < sectors; ++i) {
+        const quint32 next = i < first ? 0xFFFFFFFD : i + 1 < sectors ? i + 1 : 0xFFFFFFFE;
+        put32(file, sectorSize + int(4 * i), next);
+    }
+    // and the root entry's mini stream, with a workbook stream, all on it.
+    const int directory = (int(first) + 1) * sectorSize;
+    const quint32 length = (sectors - first) * sectorSize;
+    const auto entry = [&](int index, const QString &name, quint8 type) {
+        const int at = directory + 128 * index;
+        for (int i = 0; i < name.size(); ++i)
+            qToLittleEndian(name.at(i).unicode(), file.data() + at + 2 * i);
+        qToLittleEndian(quint16((name.size() + 1) * 2), file.data() + at + 64);
+        file[at + 66] = char(type);
+        put32(file, at + 116, first);
+        put32(file, at + 120, length);
+    };
+    entry(0, "Root Entry", 5);
+    entry(1, "Workbook", 2);
+    return ExchangeTesting::writeFile(path, file);
+}
+
+// A plain sheet as large as the attribute flood: one ordinary cell a row.
+bool writePlainCells(const QString &path)
+{
+    return writeSheet(path, "<row><c s=\"1\" t=\"n\"><v>1</v></c></row>", 75000);
+}
+
+// A plain .xls as large as the shared chains: a workbook stream of 63 MB of
+// records the reader passes over, in a compound file of ordinary chains.
+bool writePlainRecords(const QString &path)
+{
+    const auto globals = [](quint32 sheetOffset) {
+        QByteArray sheet(8, '\0');
+        qToLittleEndian<quint32>(sheetOffset, sheet.data());
+        sheet.append("\x01\x00S", 3);
+        return biffBof(Biff::globalsSubstream) + biffRecord(Biff::BoundSheet, sheet) +
+               biffRecord(Biff::Eof, QByteArray());
+    };
+    const QByteArray filler = biffRecord(0x0208, QByteArray(Biff::maxRecordBody, 'r'));
+    const QByteArray stream = globals(quint32(globals(0).size())) + biffBof(Biff::worksheetSubstream) +
+                              filler.repeated(63 * 1024 * 1024 / filler.size()) +
+                              biffRecord(Biff::Eof, QByteArray());
+    return ExchangeTesting::writeFile(path, CompoundFileWriter::build("Workbook", stream));
+}
+
 struct HostileCase
 {
     const char *name;
     // What the refusal names; empty when the workbook is read.
     const char *reason;
     std::function<bool(const QString &path)> write;
+    // Where time is what the file attacks: a plain workbook of its size,
+    // which the hostile one may take no longer than four times as long as.
+    std::function<bool(const QString &path)> plain = nullptr;
 };
 
 const QVector<HostileCase> &hostileCases()
@@ -267,7 +357,7 @@ const QVector<HostileCase> &hostileCases()
          [](const QString &path) {
              return writeSheet(
                  path, "<row><c t=\"inlineStr\"><is><t>" + QByteArray(30000, 'a') + "</t></is></c></row>",
-                 600);
+                 1200);
          }},
         {"elements nested three million deep", "nested",
          [](const QString &path) { return writeSheet(path, "<a>", 3000000); }},
@@ -282,16 +372,19 @@ const QVector<HostileCase> &hostileCases()
         {"80 MB .xls of one-character strings", "too large",
          [](const QString &path) { return writeTinyStringsXls(path, 20000000); }},
         // No writer stores these: the catalogue could hold neither.
-        {"a number cell holding infinity", "holds no number",
+        {"a number cell holding infinity", "cell A2: a number cell that holds no number",
          [](const QString &path) {
              return writeSheet(path, "<row><c><v>1</v></c></row><row><c><v>-inf</v></c></row>", 1);
          }},
-        {".xls number cell holding NaN", "holds no number",
+        {".xls number cell holding NaN", "cell A2: a number cell that holds no number",
          [](const QString &path) {
              XlsWriter writer("elements", {{"Quantity", XlsWriter::Type::Number}});
              return writer.addRow({std::numeric_limits<double>::quiet_NaN()}) &&
                     ExchangeTesting::writeFile(path, writer.workbook());
          }},
+        {"50,000 attributes in each of six cells", "attributes", writeAttributeFlood, writePlainCells},
+        {"64 MB .xls of one chain shared by its tables", "not an Excel workbook", writeSharedChains,
+         writePlainRecords},
         // Read, not refused: the limits leave room for what the program writes itself,
         // and for a sparse sheet as large as the grid allows.
         {"a whole catalogue exported", "", writeCatalogue},
@@ -439,11 +532,30 @@ private slots:
 
         QString error;
         int rows = 0;
+        qint64 milliseconds = 0;
         const double growth = peakGrowthMb([&] {
+            QElapsedTimer timer;
+            timer.start();
             Dialog_Import dialog(path);
+            milliseconds = timer.elapsed();
             error = dialog.loadError();
             rows = dialog.findChild<QTableView *>(QStringLiteral("tableView_import"))->model()->rowCount();
         });
+        if (hostile.plain) {
+            // Measured here and now, so that a slow or busy machine slows both.
+            const QString plainPath = dir.filePath("plain.xlsx");
+            QVERIFY(hostile.plain(plainPath));
+            QElapsedTimer timer;
+            timer.start();
+            Dialog_Import plain(plainPath);
+            const qint64 plainMilliseconds = timer.elapsed();
+            QVERIFY2(plain.loadError().isEmpty(), qPrintable(plain.loadError()));
+            qInfo("%lld ms, the plain workbook %lld ms", milliseconds, plainMilliseconds);
+            QVERIFY2(milliseconds <= 4 * plainMilliseconds,
+                     qPrintable(QStringLiteral("%1 ms, the plain workbook %2 ms")
+                                    .arg(milliseconds)
+                                    .arg(plainMilliseconds)));
+        }
         if (*hostile.reason) {
             QVERIFY2(error.contains(QLatin1String(hostile.reason)), qPrintable(error));
             QCOMPARE(rows, 0);

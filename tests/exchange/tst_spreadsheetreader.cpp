@@ -1,3 +1,4 @@
+#include "exchange/numberformat.h"
 #include "exchange/spreadsheetreader.h"
 #include "tests/exchange/exchangetesting.h"
 #include "tests/support/fifo.h"
@@ -6,6 +7,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <limits>
 
 using namespace ExchangeTesting;
 
@@ -43,6 +46,71 @@ QByteArray withFatLoop(QByteArray file)
     const quint32 directory = qFromLittleEndian<quint32>(file.constData() + 48);
     qToLittleEndian<quint32>(directory, file.data() + (firstFatSector + 1) * 512 + 4 * directory);
     return file;
+}
+
+// The xlsxwriter fixture with a piece of its sheet's XML replaced (the
+// first match of a regular expression), zipped anew with matching check sums.
+QByteArray withSheetXml(const QString &pattern, const QString &replacement)
+{
+    QByteArray output;
+    const bool written = runPython(QStringLiteral(R"(
+import io, re, sys, zipfile
+source = zipfile.ZipFile(sys.argv[1])
+out = io.BytesIO()
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+    for info in source.infolist():
+        data = source.read(info)
+        if info.filename == "xl/worksheets/sheet1.xml":
+            data, count = re.subn(sys.argv[2].encode(), sys.argv[3].encode(), data, count=1)
+            assert count == 1
+        z.writestr(info.filename, data)
+sys.stdout.buffer.write(out.getvalue())
+)"),
+                                   {fixture("content_xlsxwriter.xlsx"), pattern, replacement}, &output);
+    return written ? output : QByteArray();
+}
+
+// The xlsxwriter fixture with its sheet's XML in another encoding (a Python
+// codec name, "+mark" for a byte order mark before it), declared as the given
+// one, after an optional change of a piece.
+QByteArray withSheetEncoded(const QString &codec, const QString &declared, const QString &pattern = {},
+                            const QString &replacement = {})
+{
+    QByteArray output;
+    const bool written =
+        runPython(QStringLiteral(R"(
+import io, re, sys, zipfile
+source = zipfile.ZipFile(sys.argv[1])
+codec, declared, pattern, replacement = sys.argv[2:6]
+out = io.BytesIO()
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+    for info in source.infolist():
+        data = source.read(info)
+        if info.filename == "xl/worksheets/sheet1.xml":
+            text = data.decode("utf-8").replace('encoding="UTF-8"', 'encoding="%s"' % declared)
+            if pattern:
+                text = re.sub(pattern, replacement, text, count=1)
+            # "+mark": with the byte order mark, which only "utf-16" writes itself.
+            name = codec.replace("+mark", "")
+            data = ("\ufeff" + text if codec != name else text).encode(name)
+        z.writestr(info.filename, data)
+sys.stdout.buffer.write(out.getvalue())
+)"),
+                  {fixture("content_xlsxwriter.xlsx"), codec, declared, pattern, replacement}, &output);
+    return written ? output : QByteArray();
+}
+
+// The xlwt fixture with the shared string of its text cell A3 made one that
+// the table does not hold.
+QByteArray withMissingString()
+{
+    QByteArray file = readFile(fixture("content.xls"));
+    // The LABELSST record of row 2, column 0: type, length, row, column,
+    // format, then the string's index.
+    const int at = file.indexOf(QByteArray("\xFD\x00\x0A\x00\x02\x00\x00\x00", 8));
+    if (at >= 0)
+        qToLittleEndian<quint32>(0xFFFF, file.data() + at + 10);
+    return at >= 0 ? file : QByteArray();
 }
 
 } // namespace
@@ -115,6 +183,39 @@ private slots:
             // A shared string made of rich-text runs.
             QCOMPARE(reader.rows().at(2).at(0), QVariant(QString("Rich жирный text")));
         }
+    }
+
+    void datesAndTimesComeAsTheSheetShowsThem_data()
+    {
+        QTest::addColumn<QString>("file");
+        // xlwt: XF and FORMAT records; openpyxl: the styles' cellXfs and numFmts.
+        QTest::newRow(".xls") << "dates.xls";
+        QTest::newRow(".xlsx") << "dates_openpyxl.xlsx";
+    }
+
+    // A number in a date or time format is a date or time, as ISO text, with
+    // the number it is stored as; a number in another format is a number.
+    void datesAndTimesComeAsTheSheetShowsThem()
+    {
+        QFETCH(QString, file);
+        SpreadsheetReader reader;
+        QVERIFY2(reader.open(fixture(file)), qPrintable(reader.errorString()));
+        QCOMPARE(reader.rowCount(), 2);
+        const QVariantList values = reader.rows().at(1);
+        const QList<QPair<QString, double>> dates{{"2024-03-15", 45366},
+                                                  {"2024-03-15 13:45", 45366 + 13.75 / 24},
+                                                  {"12:30", 12.5 / 24},
+                                                  {"2024-03-15", 45366}, // the workbook's own format
+                                                  {"2024-02-29 23:59:59", 45351 + 86399.0 / 86400}};
+        for (int column = 0; column < dates.size(); ++column) {
+            QCOMPARE(values.at(column).userType(), qMetaTypeId<SheetDate>());
+            const SheetDate date = values.at(column).value<SheetDate>();
+            QCOMPARE(date.text, dates.at(column).first);
+            QVERIFY2(qAbs(date.number - dates.at(column).second) < 1e-9,
+                     qPrintable(QString::number(date.number)));
+        }
+        QVERIFY(sameValue(values.at(5), 45366.0));
+        QVERIFY(sameValue(values.at(6), 3.5));
     }
 
     // openpyxl writes every formula with an empty cached value; such a cell
@@ -208,9 +309,105 @@ book.save(sys.argv[1])
         QTest::newRow("truncated .xls") << xls.left(3000) << "damaged";
         QTest::newRow("sector chain loop") << withFatLoop(xls) << "loops";
         QTest::newRow("truncated .xlsx") << xlsx.left(xlsx.size() / 2) << "damaged";
+        // One bit flipped in the compressed sheet: it still inflates, to a
+        // sheet whose 0.25 reads as 25. The member's check sum tells.
+        QTest::newRow("one flipped bit") << readFile(fixture("flipped_bit.xlsx"))
+                                         << "\"xl/worksheets/sheet1.xml\" does not match its check sum";
         QByteArray noSheet = xlsx;
         noSheet.replace("worksheets/sheet1.xml", "worksheets/sheet9.xml");
         QTest::newRow(".xlsx without its sheet") << noSheet << "damaged";
+        // A fault of one cell names it, so that the user can find it.
+        QTest::newRow(".xlsx missing string") << withSheetXml(R"((<c r="A3" t="s"><v>)7)", R"(\g<1>99)")
+                                              << "(cell A3: a text cell refers to a missing string)";
+        QTest::newRow(".xls missing string")
+            << withMissingString() << "(cell A3: a text cell refers to a missing string)";
+        // Named by where it stands, after the cell before it.
+        QTest::newRow(".xlsx malformed reference") << withSheetXml(R"(<c r="C5">)", R"(<c r="5C">)")
+                                                   << "(cell C5: a cell with a malformed reference)";
+    }
+
+    // A part may be in UTF-8 or UTF-16. Whichever it is, the reader's own
+    // checks see the characters the XML parser sees: a tag of too many
+    // attributes is refused in UTF-16 too, and a part that declares another
+    // encoding, which the parser would switch to, is refused.
+    void readsPartsInUtf8AndUtf16_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("refusal"); // empty: read as the fixture is
+        QTest::newRow("UTF-16LE with its mark") << withSheetEncoded("utf-16", "UTF-16") << "";
+        QTest::newRow("UTF-16BE with its mark") << withSheetEncoded("utf-16-be+mark", "UTF-16") << "";
+        QTest::newRow("UTF-16LE without a mark") << withSheetEncoded("utf-16-le", "UTF-16LE") << "";
+        // Each value holds U+3C00, whose bytes in UTF-16 hold that of "<".
+        QString attributes;
+        for (int i = 0; i < 100; ++i)
+            attributes += QStringLiteral(" a%1=\"\u3C00\"").arg(i);
+        QTest::newRow("UTF-16 tag of 100 attributes")
+            << withSheetEncoded("utf-16", "UTF-16", R"(<c r="B2")", R"(<c r="B2")" + attributes)
+            << "an XML element with more than 64 attributes";
+        QTest::newRow("Latin-1") << withSheetEncoded("latin-1", "ISO-8859-1") << "encoding other than UTF-8";
+        QTest::newRow("UTF-16 declared in UTF-8")
+            << withSheetEncoded("utf-8", "UTF-16") << "encoding other than UTF-8";
+        QTest::newRow("UTF-32") << withSheetEncoded("utf-32", "UTF-32") << "encoding other than UTF-8";
+    }
+
+    void readsPartsInUtf8AndUtf16()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, refusal);
+        QVERIFY(!content.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.xlsx");
+        QVERIFY(writeFile(path, content));
+        SpreadsheetReader reader;
+        const bool read = reader.open(path);
+        if (!refusal.isEmpty()) {
+            QVERIFY(!read);
+            QVERIFY2(reader.errorString().contains(refusal), qPrintable(reader.errorString()));
+            return;
+        }
+        QVERIFY2(read, qPrintable(reader.errorString()));
+        QVERIFY(sameRows(reader.rows(), expectedContent()));
+    }
+
+    // Writers print the largest number with fewer digits than it has, which
+    // rounds it up past the range: it is still that number. Beyond it a
+    // number is refused, naming its cell; below the smallest one it is 0.
+    void numbersAtTheEndsOfTheRange_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("refusal"); // empty: read as the number
+        const double largest = std::numeric_limits<double>::max();
+        QTest::newRow("openpyxl's largest") << "1.797693134862316e+308" << largest << "";
+        QTest::newRow("its negative") << "-1.797693134862316e+308" << -largest << "";
+        QTest::newRow("Excel's fifteen digits") << "1.79769313486232E+308" << largest << "";
+        QTest::newRow("every digit") << "1.7976931348623157e308" << largest << "";
+        QTest::newRow("beyond, sixteen digits")
+            << "1.797693134862317e+308" << 0.0 << "cell B2: a number beyond";
+        QTest::newRow("beyond, two digits") << "1.8e308" << 0.0 << "cell B2: a number beyond";
+        QTest::newRow("beyond by far") << "-1e99999" << 0.0 << "cell B2: a number beyond";
+        QTest::newRow("the smallest") << "4.9e-324" << std::numeric_limits<double>::denorm_min() << "";
+        QTest::newRow("below the smallest") << "1e-400" << 0.0 << "";
+        QTest::newRow("no number") << "1e+" << 0.0 << "cell B2: a number cell that holds no number";
+    }
+
+    void numbersAtTheEndsOfTheRange()
+    {
+        QFETCH(QString, written);
+        QFETCH(double, number);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("range.xlsx");
+        QVERIFY(writeFile(path, withSheetXml("<v>100</v>", "<v>" + written + "</v>")));
+        SpreadsheetReader reader;
+        const bool read = reader.open(path);
+        if (!refusal.isEmpty()) {
+            QVERIFY(!read);
+            QVERIFY2(reader.errorString().contains(refusal), qPrintable(reader.errorString()));
+            return;
+        }
+        QVERIFY2(read, qPrintable(reader.errorString()));
+        QCOMPARE(reader.rows().at(1).at(1), QVariant(number));
     }
 
     void refusesWhatItCannotRead()
