@@ -330,8 +330,26 @@ namespace {
 
 // A record with a fresh context whose messages go to the debug output, or
 // null when MuPDF cannot make one.
+// MuPDF decodes JPEG images with the system's libjpeg, whose memory is its
+// own, outside a document's budget. A progressive JPEG is decoded whole
+// whatever part is drawn, and one of 20000 x 20000 pixels took more than a
+// gigabyte. libjpeg takes a bound from the environment (in thousands of
+// bytes): with the documents' budget as its bound, such an image is left out
+// of the page (MuPDF notes it) and the rest of the page shows. Set once,
+// before the first decode, and only where the user has not set it; Qt's
+// JPEG reader of the same process keeps to it as well.
+void boundJpegMemory()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsSet("JPEGMEM"))
+            qputenv("JPEGMEM", QByteArray::number(qulonglong(Document::maxMemory / 1000)));
+    });
+}
+
 DocumentPrivate *newDocumentRecord()
 {
+    boundJpegMemory();
     auto engine = std::make_shared<Engine>();
     // The budget bounds everything MuPDF holds for the document: a file of a
     // few hundred bytes can describe a page of billions of drawing

@@ -179,9 +179,9 @@ bool writeLargeTestPng(const QString &path, const QSize &size)
 namespace {
 
 // An RGB JPEG of the given size, compressed row by row so that the test holds
-// only its compressed bytes; each row runs from the grey level to a tint of
-// it, so the decoder has real work on every block. Null when libjpeg fails.
-QByteArray rgbJpeg(const QSize &pixels, int grey)
+// only its compressed bytes (a progressive one needs all its coefficients); each row runs from the grey level
+// to a tint of it, so the decoder has real work on every block. Null when libjpeg fails.
+QByteArray rgbJpeg(const QSize &pixels, int grey, bool progressive)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -189,6 +189,9 @@ QByteArray rgbJpeg(const QSize &pixels, int grey)
     // libjpeg's default error handler ends the process; the sizes here are
     // checked before, so only a failed allocation can reach it.
     jpeg_create_compress(&info);
+    // The viewer bounds libjpeg's memory through the environment; writing a
+    // progressive image needs all of it at once.
+    info.mem->max_memory_to_use = 0;
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
@@ -198,6 +201,8 @@ QByteArray rgbJpeg(const QSize &pixels, int grey)
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 50, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     QByteArray row(pixels.width() * 3, Qt::Uninitialized);
     for (int x = 0; x < pixels.width(); ++x) {
@@ -226,9 +231,9 @@ bool writeHugeImagePdf(const QString &path, const QSize &pixels, const QList<int
     QByteArray kids;
     QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", QByteArray(),
                               rawPdfStream("q 595 0 0 842 0 0 cm /Im Do Q")};
-    const bool jpeg = encoding == HugeImageEncoding::RgbJpeg;
+    const bool jpeg = encoding != HugeImageEncoding::GreyFlate;
     for (int grey : greys) {
-        const QByteArray image = jpeg ? rgbJpeg(pixels, grey)
+        const QByteArray image = jpeg ? rgbJpeg(pixels, grey, encoding == HugeImageEncoding::ProgressiveJpeg)
                                       : deflatedRows(QByteArray(pixels.width(), char(grey)), pixels.height());
         if (image.isEmpty())
             return false;

@@ -31,8 +31,9 @@ bool writeProtectedPdf(const QString &source, const QString &target, const QByte
 
 // How the images of writeHugeImagePdf() are stored. A grey Flate image can
 // be decoded a band at a time; a JPEG has to be decoded from its start, and
-// in colour it takes three times the memory.
-enum class HugeImageEncoding { GreyFlate, RgbJpeg };
+// in colour it takes three times the memory; a progressive JPEG is decoded
+// whole, whatever part of it is drawn.
+enum class HugeImageEncoding { GreyFlate, RgbJpeg, ProgressiveJpeg };
 // Writes an A4 PDF with one page per grey level given (0 black to 255
 // white), each covered by one image of the given size in pixels: a few
 // megabytes at most that MuPDF decodes for seconds whenever it draws a page.

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+Q_DECLARE_METATYPE(HugeImageEncoding)
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -292,24 +294,32 @@ private slots:
         QVERIFY(viewer.picture->hasPage());
     }
 
-    // Two pages each covered by one image of 20000 x 20000 pixels, zoomed to
-    // the maximum, paged and fitted in a large window. What a document may
-    // hold is the code's promise, not the machine's: it must not grow with
-    // the workers the machine's cores allow. The images are colour JPEGs,
-    // which are decoded from their start whatever part is drawn.
+    // Two pages each covered by one huge image, zoomed to the maximum, paged
+    // and fitted in a large window. What a document may hold is the code's
+    // promise, not the machine's: it must not grow with the workers the
+    // machine's cores allow, nor with how the image is encoded. The images
+    // are colour JPEGs, which are decoded from their start whatever part is
+    // drawn.
     void pagesOfHugeImagesRenderInBoundedMemory_data()
     {
         QTest::addColumn<int>("workers");
-        QTest::newRow("1 worker") << 1;
-        QTest::newRow("2 workers") << 2;
-        QTest::newRow("4 workers") << 4;
+        QTest::addColumn<HugeImageEncoding>("encoding");
+        QTest::addColumn<int>("side");
+        QTest::newRow("1 worker") << 1 << HugeImageEncoding::RgbJpeg << 20000;
+        QTest::newRow("2 workers") << 2 << HugeImageEncoding::RgbJpeg << 20000;
+        QTest::newRow("4 workers") << 4 << HugeImageEncoding::RgbJpeg << 20000;
+        // Decoded by libjpeg in memory of its own, 190 MB for the whole
+        // image's coefficients, at every part drawn.
+        QTest::newRow("progressive") << 4 << HugeImageEncoding::ProgressiveJpeg << 8000;
     }
     void pagesOfHugeImagesRenderInBoundedMemory()
     {
         QFETCH(int, workers);
-        const QString path = file(QStringLiteral("scans.pdf"));
+        QFETCH(HugeImageEncoding, encoding);
+        QFETCH(int, side);
+        const QString path = file(QStringLiteral("scans-%1-%2.pdf").arg(int(encoding)).arg(side));
         if (!QFileInfo::exists(path))
-            QVERIFY(writeHugeImagePdf(path, QSize(20000, 20000), {0, 128}, HugeImageEncoding::RgbJpeg));
+            QVERIFY(writeHugeImagePdf(path, QSize(side, side), {0, 128}, encoding));
         TileRenderer::setWorkerCount(workers);
         const auto defaultWorkers = qScopeGuard([] { TileRenderer::setWorkerCount(0); });
         Viewer viewer;
