@@ -210,6 +210,16 @@ void Dialog_Import::on_pushButton_import_clicked()
     }
     if (!import.run(rows)) {
         transaction.rollback();
+        if (!import.refusal().isEmpty()) {
+            // The cell is made current where it can be corrected in place;
+            // the rows chosen stay chosen.
+            m_table->selectionModel()->setCurrentIndex(import.refusedCell(), QItemSelectionModel::NoUpdate);
+            m_table->scrollTo(import.refusedCell());
+            Prompt::warning(this, tr("Import error"),
+                            tr("Nothing was imported. Correct the text in the table and import again.") +
+                                QStringLiteral("\n\n") + import.refusal());
+            return;
+        }
         ErrorHandler::showSqlError(QStringLiteral("Dialog_Import::on_pushButton_import_clicked()"),
                                    import.statement(), import.error(), this);
         return;

@@ -5,12 +5,15 @@
 #include "app/sqlitecodes.h"
 #include "app/sqltransaction.h"
 #include "exchange/numberformat.h"
+#include "exchange/sheetcontent.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,6 +101,61 @@ std::optional<double> ElementImport::readNumber(const QString &text)
     if (!ok || !std::isfinite(number))
         return std::nullopt;
     return number;
+}
+
+std::optional<double> ElementImport::misreadNumber(const QVariant &value)
+{
+    const QVariant bound = cellNumber(value);
+    if (bound.userType() != QMetaType::QString || bound.isNull())
+        return std::nullopt;
+    // What SQLite converts when it stores a text in a column of INTEGER or
+    // REAL affinity: a sign, digits with at most one point, an exponent.
+    // The text bound is trimmed already, so the blanks SQLite also allows
+    // around it are gone.
+    static const QRegularExpression sqliteNumber(QRegularExpression::anchoredPattern(
+        QStringLiteral("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?")));
+    const QString text = bound.toString();
+    if (!sqliteNumber.match(text).hasMatch())
+        return std::nullopt;
+    // Out of range ("1e999") SQLite stores an infinity, which this gives too.
+    return QLocale::c().toDouble(text);
+}
+
+bool ElementImport::checkNumbers(const QList<int> &rows)
+{
+    QVector<int> columns;
+    for (Field field : {Quantity, PriceInput, PriceOutput}) {
+        if (m_columnOfField.at(field) >= 0)
+            columns << m_columnOfField.at(field);
+    }
+    std::sort(columns.begin(), columns.end());
+    int refused = 0;
+    for (int row : rows) {
+        for (int column : qAsConst(columns)) {
+            const QModelIndex index = m_cells->index(row, column);
+            const QVariant value = index.data(Qt::EditRole);
+            const std::optional<double> misread = misreadNumber(value);
+            if (!misread || refused++ > 0)
+                continue;
+            QString text = cellText(value).trimmed();
+            // Digits may fill a cell; the message must still fit a screen.
+            constexpr int shownLength = 40;
+            if (text.size() > shownLength)
+                text = text.left(shownLength - 1) + QChar(0x2026);
+            const int sheetRow = m_cells->headerData(row, Qt::Vertical).toInt() - 1;
+            m_refusedCell = index;
+            m_refusal = SheetContent::atCell(
+                sheetRow < 0 ? row : sheetRow, column,
+                tr("«%1» is not a number as the program's language writes numbers, and would be stored as "
+                   "%2, which may not be the number meant. Write the number as this language does, for "
+                   "example %3.")
+                    .arg(text, DecimalText::show(*misread), QLocale().toString(1234.5, 'f', 1)));
+        }
+    }
+    if (refused > 1)
+        m_refusal += QLatin1Char('\n') +
+                     tr("%n more cell(s) of number fields hold such a text.", nullptr, refused - 1);
+    return refused == 0;
 }
 
 QVariant ElementImport::cell(int row, Field field) const
@@ -196,8 +254,15 @@ bool ElementImport::resolve(const LookUp &lookUp, const QList<int> &rows)
 bool ElementImport::run(const QList<int> &rows)
 {
     m_outcome = Outcome();
+    m_refusal.clear();
+    m_refusedCell = QModelIndex();
     for (QHash<int, int> &resolved : m_resolved)
         resolved.clear();
+
+    // All or nothing: a value that would change on its way in is corrected
+    // by the user before a single row, root or name is written.
+    if (!checkNumbers(rows))
+        return false;
 
     if (!findOrCreateRoot(QStringLiteral("Category"), &m_outcome.categoryRoot) ||
         !findOrCreateRoot(QStringLiteral("Location"), &m_outcome.locationRoot))

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QModelIndex>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -64,12 +65,20 @@ public:
     // or a name whose content the catalogue refuses is left out and counted.
     // False when the import cannot go on at all (the roots or a look-up table
     // could not be read, the catalogue cannot be written): error() and
-    // statement() then tell why, and the caller rolls back.
+    // statement() then tell why, and the caller rolls back. Also false,
+    // before anything is written, when a cell of a number field would be
+    // stored as another value than the one it shows: refusal() then says
+    // which and why.
     bool run(const QList<int> &rows);
 
     const Outcome &outcome() const { return m_outcome; }
     QSqlError error() const { return m_error; }
     QString statement() const { return m_statement; }
+    // Why run() refused the rows, naming the first such cell as the sheet
+    // names it ("cell C17: ..."), and that cell of the model; empty when it
+    // refused none.
+    QString refusal() const { return m_refusal; }
+    QModelIndex refusedCell() const { return m_refusedCell; }
 
     // A cell as text, as the import table shows it and a text field stores
     // it: numbers written out in full as the program shows them everywhere
@@ -88,8 +97,16 @@ public:
     // A cell for a numeric column: numbers as they are (a date or time as
     // the number it is stored as), texts that read as a
     // number (readNumber()) as that number, empty cells as NULL, any other
-    // text as it is (the column's type decides how it is stored).
+    // text as it is ("10 pcs"; run() refuses one that the column would turn
+    // into a number, see misreadNumber()).
     static QVariant cellNumber(const QVariant &value);
+    // The number the catalogue would make of a cell of a numeric column that
+    // cellNumber() leaves a text, when the text is no number in the
+    // program's language but the database reads it as one (SQLite takes a
+    // text of the C form, "1.000" or "1.5", as a number in a numeric
+    // column): stored, it could be another number than the one meant
+    // ("1.000" in Russian is stored as 1, where a German means a thousand).
+    static std::optional<double> misreadNumber(const QVariant &value);
 
 private:
     struct LookUp
@@ -99,6 +116,7 @@ private:
         int root; // 0: not a tree
     };
 
+    bool checkNumbers(const QList<int> &rows);
     bool findOrCreateRoot(const QString &table, int *id);
     bool resolve(const LookUp &lookUp, const QList<int> &rows);
     QVariant cell(int row, Field field) const;
@@ -111,4 +129,6 @@ private:
     Outcome m_outcome;
     QSqlError m_error;
     QString m_statement;
+    QString m_refusal;
+    QModelIndex m_refusedCell;
 };

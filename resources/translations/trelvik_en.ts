@@ -25,4 +25,14 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>ElementImport</name>
+    <message numerus="yes">
+        <source>%n more cell(s) of number fields hold such a text.</source>
+        <translation>
+            <numerusform>%n more cell of a number field holds such a text.</numerusform>
+            <numerusform>%n more cells of number fields hold such texts.</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -750,6 +750,10 @@ Save changes?</source>
         <source>Error.log says why.</source>
         <translation>Причины записаны в Error.log.</translation>
     </message>
+    <message>
+        <source>Nothing was imported. Correct the text in the table and import again.</source>
+        <translation>Ничего не импортировано. Исправьте текст в таблице и повторите импорт.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_PrintPreview</name>
@@ -922,6 +926,21 @@ Save changes?</source>
     <message>
         <source>Choose another folder, or leave the field empty for the default folder.</source>
         <translation>Выберите другую папку или оставьте поле пустым, чтобы использовать папку по умолчанию.</translation>
+    </message>
+</context>
+<context>
+    <name>ElementImport</name>
+    <message>
+        <source>«%1» is not a number as the program&apos;s language writes numbers, and would be stored as %2, which may not be the number meant. Write the number as this language does, for example %3.</source>
+        <translation>«%1» — не число в записи языка программы; оно было бы сохранено как %2, а это может быть не то число, которое имелось в виду. Запишите число так, как это принято в языке программы, например %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more cell(s) of number fields hold such a text.</source>
+        <translation>
+            <numerusform>Ещё %n ячейка числовых полей содержит такой текст.</numerusform>
+            <numerusform>Ещё %n ячейки числовых полей содержат такой текст.</numerusform>
+            <numerusform>Ещё %n ячеек числовых полей содержат такой текст.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -159,6 +159,23 @@ QStringList elementLines(const QString &condition)
     return lines;
 }
 
+// Opens a cell's editor with a double-click, types the text over what it
+// holds and closes it with Return.
+bool typeInto(Dialog_Import &dialog, int row, int column, const QString &text)
+{
+    QTableView *view = table(dialog);
+    const QPoint cell = view->visualRect(view->model()->index(row, column)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+    auto *editor = view->viewport()->findChild<QLineEdit *>();
+    if (!editor)
+        return false;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    return QTest::qWaitFor([view] { return !view->viewport()->findChild<QLineEdit *>(); });
+}
+
 void clickImport(Dialog_Import &dialog)
 {
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_import")), Qt::LeftButton);
@@ -175,6 +192,7 @@ private slots:
     void theFirstRowGivesTheTitles();
     void editingACellKeepsItsValue_data();
     void editingACellKeepsItsValue();
+    void aTextThatWouldBeStoredAsAnotherNumberIsRefused();
     void anExportImportedAgainGivesTheSameElements();
     void datesAreTextInTextFieldsAndNumbersInNumberFields_data();
     void datesAreTextInTextFieldsAndNumbersInNumberFields();
@@ -333,6 +351,66 @@ void tst_Dialog_Import::editingACellKeepsItsValue()
     QCOMPARE(query.value(3).toString(), QStringLiteral("TRUE"));
     QCOMPARE(query.value(4).toInt(), 1000);
     QCOMPARE(query.value(5).toString(), QStringLiteral("integer"));
+}
+
+// A text of a number field that is no number in Russian but one to SQLite
+// ("1.000" would be stored as 1), from the workbook or typed into the table,
+// refuses the whole import, names the cell and makes it current; once it is
+// written as Russian writes numbers the import goes through.
+void tst_Dialog_Import::aTextThatWouldBeStoredAsAnotherNumberIsRefused()
+{
+    LocaleScope scope(QStringLiteral("ru_RU"));
+    CatalogueFixture db;
+    QVERIFY(db.isOpen());
+    const QStringList before = CatalogueFixture::dump();
+    const QString path = db.folders().path(QStringLiteral("texts.xlsx"));
+    QVERIFY(
+        writeWorkbook(path, QStringLiteral("xlsx"),
+                      {QJsonArray{QStringLiteral("name"), QStringLiteral("qty"), QStringLiteral("price")},
+                       QJsonArray{QStringLiteral("R1"), 5, 2.5},
+                       QJsonArray{QStringLiteral("R2"), QStringLiteral("1.000"), QStringLiteral("0.5")}}));
+    Dialog_Import dialog(path);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(chooseField(dialog, 0, ElementImport::Name));
+    QVERIFY(chooseField(dialog, 1, ElementImport::Quantity));
+    QVERIFY(chooseField(dialog, 2, ElementImport::PriceInput));
+
+    const auto importRefused = [&](const QString &cell, bool moreCells) {
+        selectAll(dialog);
+        ScriptedPrompts prompts;
+        prompts.expectMessage(QMessageBox::Warning, cell);
+        clickImport(dialog);
+        VERIFY_PROMPTS(prompts);
+        const QString text = prompts.messages().value(0).text;
+        QVERIFY2(text.contains(QStringLiteral("1 more cell")) == moreCells, qPrintable(text));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(CatalogueFixture::dump(), before);
+        // Still chosen for the next attempt.
+        QCOMPARE(dialog.selectedRows(), (QList<int>{0, 1}));
+    };
+    importRefused(QStringLiteral("cell B3: «1.000»"), true);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(table(dialog)->currentIndex(), table(dialog)->model()->index(1, 1));
+
+    // Corrected, but a number cell retyped the same way.
+    QVERIFY(typeInto(dialog, 1, 1, QStringLiteral("1 000")));
+    QVERIFY(typeInto(dialog, 1, 2, QStringLiteral("0,5")));
+    QVERIFY(typeInto(dialog, 0, 2, QStringLiteral("1.5")));
+    importRefused(QStringLiteral("cell C2: «1.5» is not a number"), false);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(typeInto(dialog, 0, 2, QStringLiteral("1,5")));
+    selectAll(dialog);
+    clickImport(dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(elementLines(QStringLiteral("1")),
+             (QStringList{
+                 "QString:R1|NULL|NULL|NULL|QString:Import|QString:Import|qlonglong:5|double:1.5|NULL|NULL",
+                 "QString:R2|NULL|NULL|NULL|QString:Import|QString:Import|qlonglong:1000|double:0.5|NULL|"
+                 "NULL"}));
 }
 
 void tst_Dialog_Import::anExportImportedAgainGivesTheSameElements()

@@ -222,59 +222,85 @@ void tst_ElementImport::aTextIsANumberOnlyWhenAllOfItIsOne_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
-    // The quantity as the catalogue holds it: its storage type and value.
+    QTest::addColumn<int>("field");
+    // The field as the catalogue holds it: its storage type and value, or
+    // "refused" when nothing is written and the cell is named.
     QTest::addColumn<QString>("stored");
     const QString english = QStringLiteral("en_US");
     const QString russian = QStringLiteral("ru_RU");
+    const auto row = [](const char *name, const QString &locale, const QString &text, const QString &stored,
+                        ElementImport::Field field = ElementImport::Quantity) {
+        QTest::newRow(name) << locale << text << int(field) << stored;
+    };
     // Digit groups are part of a number, as the language writes them; a
     // reading that took "1,000" as 1 stopped at the group separator.
-    QTest::newRow("en 1,000") << english << "1,000"
-                              << "integer:1000";
-    QTest::newRow("en 1,000,000") << english << "1,000,000"
-                                  << "integer:1000000";
-    QTest::newRow("en 1,000.5") << english << "1,000.5"
-                                << "real:1000.5";
-    QTest::newRow("en 2.5") << english << " 2.5 "
-                            << "real:2.5";
-    QTest::newRow("en 1e3") << english << "1e3"
-                            << "integer:1000";
+    row("en 1,000", english, "1,000", "integer:1000");
+    row("en 1,000,000", english, "1,000,000", "integer:1000000");
+    row("en 1,000.5", english, "1,000.5", "real:1000.5");
+    row("en 2.5", english, " 2.5 ", "real:2.5");
+    row("en 1e3", english, "1e3", "integer:1000");
+    row("en 1.000", english, "1.000", "integer:1");
+    row("en 1.5 input price", english, "1.5", "real:1.5", ElementImport::PriceInput);
     // Not a number in English as a whole: kept as the text it is.
-    QTest::newRow("en 1,5") << english << "1,5"
-                            << "text:1,5";
-    QTest::newRow("en 1,00") << english << "1,00"
-                             << "text:1,00";
-    QTest::newRow("en 1 000") << english << "1 000"
-                              << "text:1 000";
-    QTest::newRow("en 10 pcs") << english << "10 pcs"
-                               << "text:10 pcs";
-    QTest::newRow("ru 1,000") << russian << "1,000"
-                              << "integer:1";
-    QTest::newRow("ru 2,5") << russian << "2,5"
-                            << "real:2.5";
-    QTest::newRow("ru 1 000 (space)") << russian << "1 000"
-                                      << "integer:1000";
-    QTest::newRow("ru 1 000,5 (no-break space)") << russian << "1\u00a0000,5"
-                                                 << "real:1000.5";
-    QTest::newRow("ru 1,000.5") << russian << "1,000.5"
-                                << "text:1,000.5";
-    QTest::newRow("ru 1,000,000") << russian << "1,000,000"
-                                  << "text:1,000,000";
-    QTest::newRow("ru 10 шт") << russian << "10 шт"
-                              << "text:10 шт";
+    row("en 1,5", english, "1,5", "text:1,5");
+    row("en 1,00", english, "1,00", "text:1,00");
+    row("en 1 000", english, "1 000", "text:1 000");
+    row("en 10 pcs", english, "10 pcs", "text:10 pcs");
+    row("ru 1,000", russian, "1,000", "integer:1");
+    row("ru 2,5", russian, "2,5", "real:2.5");
+    row("ru 1 000 (space)", russian, "1 000", "integer:1000");
+    row("ru 1 000,5 (no-break space)", russian, "1\u00a0000,5", "real:1000.5");
+    row("ru 2e3", russian, "2e3", "integer:2000");
+    row("ru 1,000.5", russian, "1,000.5", "text:1,000.5");
+    row("ru 1,000,000", russian, "1,000,000", "text:1,000,000");
+    row("ru 10 шт", russian, "10 шт", "text:10 шт");
+    // No number in Russian, but one to SQLite, which would store 1, 1.5 or
+    // 2500 in a numeric column: another number than a reader may mean
+    // ("1.000" is a thousand in German), so the import is refused.
+    row("ru 1.000", russian, "1.000", "refused");
+    row("ru 1.5 input price", russian, " 1.5 ", "refused", ElementImport::PriceInput);
+    row("ru 2.5e3 output price", russian, "2.5e3", "refused", ElementImport::PriceOutput);
+    row("ru .5 input price", russian, ".5", "refused", ElementImport::PriceInput);
+    // Beyond a double: SQLite would store an infinity.
+    row("en 1e999 output price", english, "1e999", "refused", ElementImport::PriceOutput);
 }
 
 void tst_ElementImport::aTextIsANumberOnlyWhenAllOfItIsOne()
 {
     QFETCH(QString, locale);
     QFETCH(QString, text);
+    QFETCH(int, field);
     QFETCH(QString, stored);
     LocaleScope scope(locale);
     CatalogueFixture db;
     QVERIFY(db.isOpen());
-    auto cells = sheet({{QStringLiteral("R1"), text}});
-    QVERIFY(importRows(cells.get(), mapping({{ElementImport::Name, 0}, {ElementImport::Quantity, 1}}), {0}));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT typeof(Quantity) || ':' || Quantity FROM elements")).toString(),
-             stored);
+    // The text in the third row, behind a good one: the refusal names it.
+    auto cells = sheet({{QStringLiteral("R1"), 5}, {QStringLiteral("R2"), 6}, {QStringLiteral("R3"), text}});
+    const auto columns = mapping({{ElementImport::Name, 0}, {ElementImport::Field(field), 1}});
+    SqlTransaction transaction;
+    ElementImport import(cells.get(), columns);
+    const bool ran = import.run({0, 1, 2});
+    QVERIFY(transaction.commit());
+    if (stored == QLatin1String("refused")) {
+        QVERIFY(!ran);
+        QVERIFY2(import.refusal().startsWith(QStringLiteral("cell B3: «%1» ").arg(text.trimmed())),
+                 qPrintable(import.refusal()));
+        QCOMPARE(import.refusedCell(), cells->index(2, 1));
+        // Not a row, not a root.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM elements")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Category")).toInt(), 0);
+        return;
+    }
+    QVERIFY(ran);
+    QCOMPARE(import.refusal(), QString());
+    const QString column = field == ElementImport::Quantity     ? QStringLiteral("Quantity")
+                           : field == ElementImport::PriceInput ? QStringLiteral("Price_Input")
+                                                                : QStringLiteral("Price_Output");
+    QCOMPARE(
+        db.scalar(
+              QStringLiteral("SELECT typeof(%1) || ':' || %1 FROM elements WHERE Name = 'R3'").arg(column))
+            .toString(),
+        stored);
 }
 
 void tst_ElementImport::numbersInTextFieldsAreWrittenOutInFull_data()
