@@ -94,7 +94,7 @@ void CatalogueBenchmark::measureLoads()
                          ProcessMemory::residentMegabytes());
 
         // Exactly the statement the model ran, so that the ratio compares like with like.
-        const QString statement = model.query().lastQuery();
+        const QString statement = model.statement();
         RawSelect::Result result;
         const bool rawOk = measure(QStringLiteral("raw_") + suffix, [&] {
             result = RawSelect::stepThrough(raw, statement);

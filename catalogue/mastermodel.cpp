@@ -16,25 +16,13 @@ using namespace Catalogue;
 
 namespace {
 
-// The columns of "elements" and the unit text's column, which the rows leave
-// empty: the texts are read apart, only while the parameter columns' units
-// are taken from them, and again for a row whose units change. Held for
-// every row, they would take a fifth of a large catalogue's memory.
-const char rowColumns[] = "SELECT elements.*,NULL AS ParamID_UnitID";
+// The columns of "elements" with the unit text, which the rows do not keep:
+// its entries are taken into a table of unit IDs as each row is read.
+const char rowColumns[] = "SELECT elements.*,Parameters.ParamID_UnitID";
 
 // The common columns and no row at all.
-const char emptyStatement[] = "SELECT elements.*,NULL AS ParamID_UnitID FROM elements "
+const char emptyStatement[] = "SELECT elements.*,Parameters.ParamID_UnitID FROM elements "
                               "JOIN Parameters ON elements.ID = Parameters.Element_ID WHERE 0";
-
-// The unit texts of the rows a statement of this model lists, by element ID
-// in the same order: the same statement from its FROM on.
-QString unitTextsStatement(const QString &rowsStatement)
-{
-    const int from = rowsStatement.indexOf(QLatin1String(" FROM "));
-    return from < 0 ? QString()
-                    : QStringLiteral("SELECT Parameters.Element_ID,Parameters.ParamID_UnitID") +
-                          rowsStatement.mid(from);
-}
 
 QString inClause(const QVector<qint64> &ids)
 {
@@ -189,20 +177,19 @@ bool MasterModel::loadParameters(const QVector<qint64> &categoryIds)
 
 bool MasterModel::setQuery(const QString &statement, const QSqlDatabase &db)
 {
-    return setQuery(QSqlQuery(statement, db.isValid() ? db : QSqlDatabase::database()));
-}
-
-bool MasterModel::setQuery(const QSqlQuery &query)
-{
-    QSqlQuery rows(query);
-    const QString statement = rows.lastQuery();
+    const QSqlDatabase database = db.isValid() ? db : QSqlDatabase::database();
+    QSqlQuery rows(database);
+    // Each row is read once, into the model's own table: a query that kept
+    // its rows too would hold the catalogue twice.
+    rows.setForwardOnly(true);
+    rows.exec(statement);
     QSqlError error = rows.lastError();
     if (rows.isActive() && !error.isValid()) {
         // The statement has read its first row, so it holds the file's read
         // lock until its last: another program can no longer refuse it. Only
         // now are the rows shown given up, and the catalogue is held once,
         // not twice, while the new rows are read.
-        if (install(rows)) {
+        if (install(rows, database)) {
             m_statement = statement;
             return true;
         }
@@ -228,16 +215,18 @@ bool MasterModel::setQuery(const QSqlQuery &query)
 
 bool MasterModel::installEmpty()
 {
-    QSqlQuery empty{QString::fromLatin1(emptyStatement)};
-    return empty.isActive() && !empty.lastError().isValid() && install(empty);
+    const QSqlDatabase database = QSqlDatabase::database();
+    QSqlQuery empty(database);
+    empty.setForwardOnly(true);
+    return empty.exec(QString::fromLatin1(emptyStatement)) && install(empty, database);
 }
 
-bool MasterModel::install(const QSqlQuery &rows)
+bool MasterModel::install(QSqlQuery &rows, const QSqlDatabase &db)
 {
     // Everything (the rows, the unit table, the location names) is in place
     // before the views and proxies hear of the new content, in one reset.
     beginResetModel();
-    const bool loaded = load(rows);
+    const bool loaded = load(rows, db);
     endResetModel();
     return loaded;
 }
@@ -253,17 +242,56 @@ void MasterModel::dropEdits()
     endResetModel();
 }
 
-bool MasterModel::load(const QSqlQuery &query)
+bool MasterModel::load(QSqlQuery &rows, const QSqlDatabase &db)
 {
     clearLoadedState();
-    QSqlQueryModel::setQuery(query);
-    if (!query.isActive() || lastError().isValid())
+    const QString statement = rows.lastQuery();
+    // The base model holds the columns (their names and titles) and no row:
+    // the same statement limited to none. The rows' statement holds the read
+    // lock meanwhile, so this one cannot be refused.
+    QSqlQuery columns(db);
+    if (!columns.exec(statement + QLatin1String(" LIMIT 0"))) {
+        setLastError(columns.lastError());
         return false;
-    while (canFetchMore())
-        fetchMore();
+    }
+    QSqlQueryModel::setQuery(columns);
     if (lastError().isValid())
         return false;
-    return indexLoadedRows(query.lastQuery());
+
+    const QHash<qint64, int> parameterIndex = indexColumns(rows.record());
+    const int columnCount = m_fieldNames.size();
+    const int parameterColumns = m_columnParameterIds.size();
+    const bool hasUnits = parameterColumns > 0 && columnCount > UnitTextColumn;
+    while (rows.next()) {
+        if ((m_loadedRows & rowBlockMask) == 0) {
+            m_rowBlocks.emplace_back();
+            m_rowBlocks.back().reserve(std::size_t(rowBlockMask + 1) * std::size_t(columnCount));
+        }
+        std::vector<QVariant> &block = m_rowBlocks.back();
+        for (int column = 0; column < columnCount; ++column)
+            block.push_back(column == UnitTextColumn ? QVariant() : rows.value(column));
+        if (hasUnits) {
+            m_cellUnits.insert(m_cellUnits.end(), parameterColumns, -1);
+            const QVariant text = rows.value(UnitTextColumn);
+            if (!text.isNull()) {
+                int *units = m_cellUnits.data() + m_loadedRows * parameterColumns;
+                ParameterUnitText::forEachEntry(text.toString(), [&](int parameterId, int unitId) {
+                    const int index = parameterIndex.value(parameterId, -1);
+                    if (index >= 0 && units[index] < 0)
+                        units[index] = unitId;
+                });
+            }
+        }
+        ++m_loadedRows;
+    }
+    if (rows.lastError().isValid()) {
+        setLastError(rows.lastError());
+        clearLoadedState();
+        return false;
+    }
+    m_loadedColumns = columnCount;
+    indexLocations();
+    return true;
 }
 
 void MasterModel::clear()
@@ -286,14 +314,17 @@ void MasterModel::clearLoadedState()
     m_pendingRow = -1;
     m_fieldNames.clear();
     m_columnParameterIds.clear();
-    m_cellUnits.clear();
+    m_rowBlocks.clear();
+    // Given back, not kept for the next rows: clear() keeps the capacity.
+    m_cellUnits = QVector<int>();
+    m_loadedRows = 0;
+    m_loadedColumns = 0;
     m_locations.clear();
     m_parameterTexts.clear();
 }
 
-bool MasterModel::indexLoadedRows(const QString &statement)
+QHash<qint64, int> MasterModel::indexColumns(const QSqlRecord &fields)
 {
-    const QSqlRecord fields = record();
     const int columns = fields.count();
     for (int column = 0; column < columns; ++column) {
         const QString name = fields.fieldName(column);
@@ -308,56 +339,7 @@ bool MasterModel::indexLoadedRows(const QString &statement)
         parameterIndex.insert(id, m_columnParameterIds.size());
         m_columnParameterIds << id;
     }
-
-    const int rows = QSqlQueryModel::rowCount();
-    if (columns > LocationColumn) {
-        for (int row = 0; row < rows; ++row) {
-            const QVariant location = stored(row, LocationColumn);
-            if (!location.isNull() && !m_locations.contains(location.toLongLong()))
-                m_locations.insert(location.toLongLong(), locationEntry(location));
-        }
-    }
-    m_cellUnits.fill(-1, rows * m_columnParameterIds.size());
-    return m_columnParameterIds.isEmpty() || rows == 0 || indexUnits(statement, parameterIndex);
-}
-
-bool MasterModel::indexUnits(const QString &statement, const QHash<qint64, int> &parameterIndex)
-{
-    QSqlQuery query;
-    // One text at a time: none of them is kept.
-    query.setForwardOnly(true);
-    if (!query.exec(unitTextsStatement(statement))) {
-        setLastError(query.lastError());
-        return false;
-    }
-    const int rows = QSqlQueryModel::rowCount();
-    const int parameterColumns = m_columnParameterIds.size();
-    int row = 0;
-    // Both lists are ordered by element ID. The file may have changed
-    // between the two statements: an element only one of them lists is
-    // passed over (its cells show no unit).
-    while (row < rows && query.next()) {
-        const qint64 id = query.value(0).toLongLong();
-        while (row < rows && stored(row, IdColumn).toLongLong() < id)
-            ++row;
-        if (row == rows || stored(row, IdColumn).toLongLong() != id)
-            continue;
-        const QVariant text = query.value(1);
-        if (!text.isNull()) {
-            int *units = m_cellUnits.data() + row * parameterColumns;
-            ParameterUnitText::forEachEntry(text.toString(), [&](int parameterId, int unitId) {
-                const int index = parameterIndex.value(parameterId, -1);
-                if (index >= 0 && units[index] < 0)
-                    units[index] = unitId;
-            });
-        }
-        ++row;
-    }
-    if (query.lastError().isValid()) {
-        setLastError(query.lastError());
-        return false;
-    }
-    return true;
+    return parameterIndex;
 }
 
 void MasterModel::updateParamsHeader()

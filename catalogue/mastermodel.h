@@ -13,9 +13,12 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QHeaderView;
 class QSqlError;
+class QSqlQuery;
+class QSqlRecord;
 class QSqlRelation;
 class SqlRelation_Lookup;
 class SqlTableModel_Base;
@@ -42,15 +45,16 @@ public:
     bool selectByLocations(const QVariantList &locationIds);
     // The common columns without rows.
     bool selectNone();
-    // Runs an executed query into the model, fetching every row inside one
-    // reset. A query that fails to start (another program locks the file)
-    // is reported; the model keeps its rows when the query was its own
-    // statement run again, and otherwise shows the common columns without
-    // rows (or, where even those cannot be read, keeps what it showed). One
-    // that breaks off after its start (a damaged page) leaves the common
-    // columns without rows. The views' column layout never goes.
-    bool setQuery(const QSqlQuery &query);
+    // Runs a statement and reads every row into the model, inside one reset.
+    // A statement that fails to start (another program locks the file) is
+    // reported; the model keeps its rows when it was its own statement run
+    // again, and otherwise shows the common columns without rows (or, where
+    // even those cannot be read, keeps what it showed). One that breaks off
+    // after its start (a damaged page) leaves the common columns without
+    // rows. The views' column layout never goes.
     bool setQuery(const QString &statement, const QSqlDatabase &db = QSqlDatabase());
+    // The statement of the rows shown.
+    QString statement() const { return m_statement; }
     // Empties the model and every table built from its rows.
     void clear() override;
     // Runs the last statement again; drops every cached edit.
@@ -165,10 +169,10 @@ private:
 
     // Loading
     bool loadParameters(const QVector<qint64> &categoryIds);
-    bool load(const QSqlQuery &query);
-    // Reads every row of an executed query into the model, in one reset;
-    // false (the model's error set) when the rows break off.
-    bool install(const QSqlQuery &rows);
+    // Reads every row of an executed forward-only query into the model, in
+    // one reset; false (the model's error set) when the rows break off.
+    bool install(QSqlQuery &rows, const QSqlDatabase &db);
+    bool load(QSqlQuery &rows, const QSqlDatabase &db);
     // The common columns without rows; false when even they cannot be read.
     bool installEmpty();
     // Forgets the cached edits and the pending row, keeping the rows.
@@ -176,14 +180,22 @@ private:
     void clearLoadedState();
     // The names and image marks of the listed locations, read from the tree again.
     void reloadLocationEntries();
-    // False (the model's error set) when the units cannot be read.
-    bool indexLoadedRows(const QString &statement);
-    bool indexUnits(const QString &statement, const QHash<qint64, int> &parameterIndex);
+    // Field names and parameter IDs of the columns; gives each parameter
+    // ID's place among the parameter columns.
+    QHash<qint64, int> indexColumns(const QSqlRecord &fields);
+    // The names and image marks of the locations the rows name.
+    void indexLocations();
     LocationEntry locationEntry(const QVariant &locationId) const;
     void updateParamsHeader();
 
     // Cell values
-    QVariant stored(int row, int column) const { return QSqlQueryModel::data(createIndex(row, column)); }
+    QVariant stored(int row, int column) const
+    {
+        if (row < 0 || row >= m_loadedRows || column < 0 || column >= m_loadedColumns)
+            return QVariant();
+        return m_rowBlocks[std::size_t(row >> rowBlockShift)]
+                          [std::size_t((row & rowBlockMask) * m_loadedColumns + column)];
+    }
     // The row's unit text as the file holds it (the rows do not hold it);
     // invalid, with error set, when it cannot be read.
     QVariant unitText(int row, QSqlError *error = nullptr) const;
@@ -216,6 +228,14 @@ private:
 
     // The current query.
     QString m_statement;
+    // The values of the loaded rows, row after row, in blocks of rows: a
+    // growing table never copies what it holds. The unit text's column is
+    // left null (its entries are in m_cellUnits).
+    static constexpr int rowBlockShift = 12;
+    static constexpr int rowBlockMask = (1 << rowBlockShift) - 1;
+    std::vector<std::vector<QVariant>> m_rowBlocks;
+    int m_loadedRows = 0;
+    int m_loadedColumns = 0;
     // Validated field names of the columns, empty where a name is unusable in SQL.
     QStringList m_fieldNames;
     // The parameter ID of each column from 16 on.

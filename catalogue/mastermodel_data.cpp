@@ -68,16 +68,22 @@ void MasterModel::setLocationTree(TreeWidget_Editable *tree)
 
 void MasterModel::reloadLocationEntries()
 {
-    const int rows = QSqlQueryModel::rowCount();
-    if (m_locations.isEmpty() || rows == 0 || QSqlQueryModel::columnCount() <= LocationColumn)
+    if (m_locations.isEmpty() || m_loadedRows == 0)
         return;
     m_locations.clear();
-    for (int row = 0; row < rows; ++row) {
+    indexLocations();
+    emit dataChanged(index(0, LocationColumn), index(m_loadedRows - 1, LocationColumn));
+}
+
+void MasterModel::indexLocations()
+{
+    if (m_loadedColumns <= LocationColumn)
+        return;
+    for (int row = 0; row < m_loadedRows; ++row) {
         const QVariant location = stored(row, LocationColumn);
         if (!location.isNull() && !m_locations.contains(location.toLongLong()))
             m_locations.insert(location.toLongLong(), locationEntry(location));
     }
-    emit dataChanged(index(0, LocationColumn), index(rows - 1, LocationColumn));
 }
 
 MasterModel::LocationEntry MasterModel::locationEntry(const QVariant &locationId) const
@@ -105,7 +111,7 @@ int MasterModel::rowOfId(const QVariant &elementId) const
         return -1;
     // Every element query orders the rows by ascending ID.
     int low = 0;
-    int high = QSqlQueryModel::rowCount() - 1;
+    int high = m_loadedRows - 1;
     while (low <= high) {
         const int middle = low + (high - low) / 2;
         const qint64 key = stored(middle, IdColumn).toLongLong();
@@ -123,7 +129,7 @@ int MasterModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return QSqlQueryModel::rowCount() + (m_pendingRow >= 0 ? 1 : 0);
+    return m_loadedRows + (m_pendingRow >= 0 ? 1 : 0);
 }
 
 Qt::ItemFlags MasterModel::flags(const QModelIndex &index) const
@@ -144,7 +150,7 @@ bool MasterModel::isParameterColumn(int column) const
 
 int MasterModel::cellUnit(int row, int column) const
 {
-    if (!isParameterColumn(column) || row < 0 || row >= QSqlQueryModel::rowCount())
+    if (!isParameterColumn(column) || row < 0 || row >= m_loadedRows)
         return -1;
     return m_cellUnits.at(row * m_columnParameterIds.size() + column - FirstParameterColumn);
 }
@@ -249,7 +255,7 @@ QVariant MasterModel::data(const QModelIndex &index, int role) const
     default:
         break;
     }
-    return QSqlQueryModel::data(index, role);
+    return QVariant();
 }
 
 QVariant MasterModel::displayValue(int row, int column) const

@@ -97,7 +97,7 @@ bool MasterModel::writeParameterCell(const QModelIndex &index, const QVariant &v
 void MasterModel::indexRowUnits(int row, const QString &unitText)
 {
     const int parameterColumns = m_columnParameterIds.size();
-    if (parameterColumns == 0 || row < 0 || row >= QSqlQueryModel::rowCount())
+    if (parameterColumns == 0 || row < 0 || row >= m_loadedRows)
         return;
     int *units = m_cellUnits.data() + row * parameterColumns;
     for (int i = 0; i < parameterColumns; ++i)
@@ -189,7 +189,7 @@ bool MasterModel::insertNewRow(int row, const QModelIndex &parent)
     clearPendingEdits();
     // The new row always follows the loaded ones, whatever row is asked for,
     // so the rows of the loaded elements never move.
-    const int at = QSqlQueryModel::rowCount();
+    const int at = m_loadedRows;
     beginInsertRows(QModelIndex(), at, at);
     m_pendingRow = at;
     endInsertRows();
@@ -214,7 +214,7 @@ void MasterModel::clearPendingEdits()
         rows.insert(it.key().row);
     m_pendingEdits.clear();
     for (int row : qAsConst(rows)) {
-        if (row < QSqlQueryModel::rowCount())
+        if (row < m_loadedRows)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
 }
