@@ -135,4 +135,23 @@ void growToLayout(QWidget *window)
     window->setMinimumSize(window->minimumSize().expandedTo(needed));
 }
 
+int windowTitleWidth(const QWidget *window)
+{
+    // The desktop draws the title bar in a font and with buttons of its own.
+    // The usual kind: the title in bold, beside an icon and three buttons as
+    // wide as the bar is high, with a margin of one more.
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return int(std::ceil(QFontMetricsF(titleFont).horizontalAdvance(window->windowTitle()))) + 5 * bar;
+}
+
+void widenToWindowTitle(QWidget *window)
+{
+    const int needed = qMin(windowTitleWidth(window), window->maximumWidth());
+    window->setMinimumWidth(qMax(window->minimumWidth(), needed));
+    if (window->width() < needed)
+        window->resize(needed, window->height());
+}
+
 } // namespace TextRoom

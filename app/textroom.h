@@ -29,5 +29,9 @@ int lineEditWidth(const QLineEdit *edit, const QString &text);
 void widenToText(QPushButton *button);
 // Lets a window whose form caps its size grow to what its layout needs.
 void growToLayout(QWidget *window);
+// The width a window needs for the desktop to show its title whole.
+int windowTitleWidth(const QWidget *window);
+// Widens a window (at least to its title width, within its maximum).
+void widenToWindowTitle(QWidget *window);
 
 } // namespace TextRoom

@@ -1,5 +1,6 @@
 #include "mainwindow/dialog_hideshow.h"
 
+#include "app/textroom.h"
 #include "mainwindow/columnchoice.h"
 #include "ui_dialog_hideshow.h"
 
@@ -11,6 +12,7 @@ Dialog_HideShow::Dialog_HideShow(const QList<int> &shownColumns, const HeaderVie
     : QDialog(parent), ui(std::make_unique<Ui::Dialog_HideShow>())
 {
     ui->setupUi(this);
+    TextRoom::widenToWindowTitle(this);
     if (!header)
         return;
     // Rows 0 and 1 hold the heading and the line under it.

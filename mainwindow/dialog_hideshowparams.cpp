@@ -1,5 +1,6 @@
 #include "mainwindow/dialog_hideshowparams.h"
 
+#include "app/textroom.h"
 #include "mainwindow/columnchoice.h"
 
 #include <QCheckBox>
@@ -13,9 +14,9 @@ Dialog_HideShowParams::Dialog_HideShowParams(const QList<int> &shownColumns, con
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Dialog_HideShowParams"));
-    // The common table's title, which fits this narrow window in every language.
     setWindowTitle(tr("Show columns"));
     resize(176, 120);
+    TextRoom::widenToWindowTitle(this);
 
     auto *outer = new QVBoxLayout(this);
     outer->setObjectName(QStringLiteral("verticalLayout_2"));

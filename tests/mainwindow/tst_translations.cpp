@@ -5,6 +5,7 @@
 #include "app/filesandfolders.h"
 #include "app/globalsettings.h"
 #include "app/startup.h"
+#include "app/textroom.h"
 #include "mainwindow/animated_widget.h"
 #include "mainwindow/dialog_about.h"
 #include "mainwindow/dialog_hideshow.h"
@@ -419,6 +420,34 @@ private slots:
         for (const QString &name : qAsConst(quoted))
             QVERIFY2(text.contains(name), qPrintable(text));
         QVERIFY2(!text.contains(QLatin1Char('\'')), qPrintable(text));
+    }
+
+    // The desktop draws a window's title in its own bar: a window narrower
+    // than the title and the bar's buttons shows it cut.
+    void columnDialogsLeaveRoomForTheirTitle()
+    {
+        CatalogueFixture catalogue;
+        catalogue.fillSample();
+        const LocaleScope locale(QStringLiteral("ru_RU"));
+        const RussianTranslation russian;
+        QVERIFY(russian.isLoaded());
+        ScriptedPrompts prompts;
+        MainWindow window;
+        QVERIFY(showActive(window));
+        const MainWindowParts parts(window);
+        Dialog_HideShow elements(parts.masterHeader->visibleSections(), parts.masterHeader, &window);
+        Dialog_HideShowParams parameters(parts.paramsHeader->visibleSections(), parts.paramsHeader, &window);
+        for (QDialog *dialog : {static_cast<QDialog *>(&elements), static_cast<QDialog *>(&parameters)}) {
+            QVERIFY(showActive(*dialog));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Показ столбцов"));
+            QVERIFY2(dialog->width() >= TextRoom::windowTitleWidth(dialog),
+                     qPrintable(QStringLiteral("%1: %2 < %3")
+                                    .arg(dialog->objectName())
+                                    .arg(dialog->width())
+                                    .arg(TextRoom::windowTitleWidth(dialog))));
+            dialog->reject();
+        }
+        VERIFY_PROMPTS(prompts);
     }
 
     void russianIsTheDefault()
