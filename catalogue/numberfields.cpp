@@ -121,22 +121,22 @@ QString NumberField::refusal(const Reading &reading, double minimum, double maxi
         break;
     case Foreign:
     case NotANumber:
-        why = tr("«%1» is not a number.").arg(typed);
+        why = tr("\"%1\" is not a number.").arg(typed);
         break;
     case Grouped: {
         QString digits = typed;
         digits.remove(QLocale().groupSeparator());
-        why = tr("«%1» could be read as %2 or as %3.").arg(typed, digits, DecimalText::show(reading.value));
+        why = tr("\"%1\" could be read as %2 or as %3.").arg(typed, digits, DecimalText::show(reading.value));
         break;
     }
     case NotWhole:
-        why = tr("«%1» is not a whole number.").arg(typed);
+        why = tr("\"%1\" is not a whole number.").arg(typed);
         break;
     case OutOfRange:
-        why = tr("«%1» is outside the range of the field.").arg(typed);
+        why = tr("\"%1\" is outside the range of the field.").arg(typed);
         break;
     case TooManyDecimals:
-        why = tr("«%1» has more decimals than the field keeps.").arg(typed);
+        why = tr("\"%1\" has more decimals than the field keeps.").arg(typed);
         break;
     }
     const QString takes =

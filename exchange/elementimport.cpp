@@ -146,7 +146,7 @@ bool ElementImport::checkNumbers(const QList<int> &rows)
             m_refusedCell = index;
             m_refusal = SheetContent::atCell(
                 sheetRow < 0 ? row : sheetRow, column,
-                tr("«%1» is not a number as the program's language writes numbers, and would be stored as "
+                tr("\"%1\" is not a number as the program's language writes numbers, and would be stored as "
                    "%2, which may not be the number meant. Write the number as this language does, for "
                    "example %3.")
                     .arg(text, DecimalText::show(*misread), QLocale().toString(1234.5, 'f', 1)));

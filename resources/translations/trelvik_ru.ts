@@ -931,7 +931,7 @@ Save changes?</source>
 <context>
     <name>ElementImport</name>
     <message>
-        <source>«%1» is not a number as the program&apos;s language writes numbers, and would be stored as %2, which may not be the number meant. Write the number as this language does, for example %3.</source>
+        <source>&quot;%1&quot; is not a number as the program&apos;s language writes numbers, and would be stored as %2, which may not be the number meant. Write the number as this language does, for example %3.</source>
         <translation>«%1» — не число в записи языка программы; оно было бы сохранено как %2, а это может быть не то число, которое имелось в виду. Запишите число так, как это принято в языке программы, например %3.</translation>
     </message>
     <message numerus="yes">
@@ -1432,23 +1432,23 @@ Category contains elements!</source>
         <translation>Поле пусто.</translation>
     </message>
     <message>
-        <source>«%1» is not a number.</source>
+        <source>&quot;%1&quot; is not a number.</source>
         <translation>«%1» — не число.</translation>
     </message>
     <message>
-        <source>«%1» could be read as %2 or as %3.</source>
+        <source>&quot;%1&quot; could be read as %2 or as %3.</source>
         <translation>«%1» можно прочесть и как %2, и как %3.</translation>
     </message>
     <message>
-        <source>«%1» is not a whole number.</source>
+        <source>&quot;%1&quot; is not a whole number.</source>
         <translation>«%1» — не целое число.</translation>
     </message>
     <message>
-        <source>«%1» is outside the range of the field.</source>
+        <source>&quot;%1&quot; is outside the range of the field.</source>
         <translation>«%1» вне допустимого диапазона поля.</translation>
     </message>
     <message>
-        <source>«%1» has more decimals than the field keeps.</source>
+        <source>&quot;%1&quot; has more decimals than the field keeps.</source>
         <translation>В «%1» больше знаков после запятой, чем хранит поле.</translation>
     </message>
     <message>

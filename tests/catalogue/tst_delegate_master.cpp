@@ -374,7 +374,7 @@ private slots:
         // The message names the text as the field holds it: a blank is refused as it is typed.
         if (refused)
             prompts.expectMessage(QMessageBox::Warning,
-                                  QStringLiteral("«%1»").arg(QString(typed).remove(QLatin1Char(' '))));
+                                  QStringLiteral("\"%1\"").arg(QString(typed).remove(QLatin1Char(' '))));
         typeIntoResistance(t, other, typed, ending);
         QTRY_COMPARE(prompts.pending(), 0); // said once the editor has closed
         VERIFY_PROMPTS(prompts);

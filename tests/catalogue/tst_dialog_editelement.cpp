@@ -403,7 +403,7 @@ private slots:
         // The message names the text as the field holds it: a blank is refused as it is typed.
         if (refused)
             prompts.expectMessage(QMessageBox::Warning,
-                                  QStringLiteral("«%1»").arg(QString(typed).remove(QLatin1Char(' '))));
+                                  QStringLiteral("\"%1\"").arg(QString(typed).remove(QLatin1Char(' '))));
         Dialog_EditElement dialog(model->rowOfId(element), db->catSmdResistors, db->locDrawer1, model.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));

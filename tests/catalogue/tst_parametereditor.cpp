@@ -123,7 +123,7 @@ private slots:
         units->setCurrentIndex(2);
         emit units->activated(2);
         QCOMPARE(field->text(), QStringLiteral("1e13 kOhm"));
-        QVERIFY(editor.refusal().contains(QStringLiteral("«1e13»")));
+        QVERIFY(editor.refusal().contains(QStringLiteral("\"1e13\"")));
         QCOMPARE(editor.value().toDouble(), 4.7); // the cell's own value
     }
 

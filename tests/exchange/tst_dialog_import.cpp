@@ -389,7 +389,7 @@ void tst_Dialog_Import::aTextThatWouldBeStoredAsAnotherNumberIsRefused()
         // Still chosen for the next attempt.
         QCOMPARE(dialog.selectedRows(), (QList<int>{0, 1}));
     };
-    importRefused(QStringLiteral("cell B3: «1.000»"), true);
+    importRefused(QStringLiteral("cell B3: \"1.000\""), true);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(table(dialog)->currentIndex(), table(dialog)->model()->index(1, 1));
@@ -398,7 +398,7 @@ void tst_Dialog_Import::aTextThatWouldBeStoredAsAnotherNumberIsRefused()
     QVERIFY(typeInto(dialog, 1, 1, QStringLiteral("1 000")));
     QVERIFY(typeInto(dialog, 1, 2, QStringLiteral("0,5")));
     QVERIFY(typeInto(dialog, 0, 2, QStringLiteral("1.5")));
-    importRefused(QStringLiteral("cell C2: «1.5» is not a number"), false);
+    importRefused(QStringLiteral("cell C2: \"1.5\" is not a number"), false);
     if (QTest::currentTestFailed())
         return;
 

@@ -283,7 +283,7 @@ void tst_ElementImport::aTextIsANumberOnlyWhenAllOfItIsOne()
     QVERIFY(transaction.commit());
     if (stored == QLatin1String("refused")) {
         QVERIFY(!ran);
-        QVERIFY2(import.refusal().startsWith(QStringLiteral("cell B3: «%1» ").arg(text.trimmed())),
+        QVERIFY2(import.refusal().startsWith(QStringLiteral("cell B3: \"%1\" ").arg(text.trimmed())),
                  qPrintable(import.refusal()));
         QCOMPARE(import.refusedCell(), cells->index(2, 1));
         // Not a row, not a root.

@@ -87,7 +87,7 @@ private slots:
         // The message names the text as the field holds it: a blank is refused as it is typed.
         if (refused)
             prompts.expectMessage(QMessageBox::Warning,
-                                  QStringLiteral("«%1»").arg(QString(typed).remove(QLatin1Char(' '))));
+                                  QStringLiteral("\"%1\"").arg(QString(typed).remove(QLatin1Char(' '))));
         Dialog_PutTakeElement dialog(QStringLiteral("R1"), 5, nullptr, true);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
