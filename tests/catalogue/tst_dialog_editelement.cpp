@@ -56,6 +56,14 @@ void save(QDialog &dialog)
     child<QPushButton>(dialog, "pushButton_save")->click();
 }
 
+// The user names a new element and picks its datasheet in the file dialog.
+void nameAndChooseDatasheet(QDialog &dialog, ScriptedPrompts &prompts, const QString &source)
+{
+    child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("with datasheet"));
+    prompts.expectFileDialog(source);
+    child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
+}
+
 QStandardItemModel *datasheets(QDialog &dialog)
 {
     return qobject_cast<QStandardItemModel *>(
@@ -594,9 +602,7 @@ private slots:
 
         ScriptedPrompts prompts;
         Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
-        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("with datasheet"));
-        prompts.expectFileDialog(source);
-        child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
+        nameAndChooseDatasheet(dialog, prompts, source);
         QCOMPARE(datasheets(dialog)->rowCount(), 1);
         QVERIFY(!QFileInfo::exists(destination));
         if (saved)
@@ -651,9 +657,7 @@ private slots:
         ScriptedPrompts prompts;
         Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
         dialog.show();
-        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("with datasheet"));
-        prompts.expectFileDialog(source);
-        child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
+        nameAndChooseDatasheet(dialog, prompts, source);
         if (duringTheCopy) {
             PendingFiles::setCheckpoint([destination](const QString &moment) {
                 if (moment == QLatin1String("copied"))
@@ -689,9 +693,7 @@ private slots:
         ScriptedPrompts prompts;
         Dialog_EditElement dialog(db->catCapacitors, db->locDrawer1, model.get());
         dialog.show();
-        child<QLineEdit>(dialog, "lineEdit_name")->setText(QStringLiteral("with datasheet"));
-        prompts.expectFileDialog(source);
-        child<QToolButton>(dialog, "toolButton_addDatasheet")->click();
+        nameAndChooseDatasheet(dialog, prompts, source);
         prompts.expectMessage(QMessageBox::Warning,
                               QStringLiteral("The disk that holds the folder \"") + datasheetFolder +
                                   QStringLiteral("\" is full: the file could not be written"));

@@ -248,7 +248,7 @@ private slots:
              {"elements", "parameters", "sorted by parameters", "search panel", "print preview", "about",
               "reference packages", "reference providers", "reference parameters", "reference units",
               "unit editor", "reference with a wide left pane", "settings tables", "settings folders",
-              "settings global"})
+              "settings global", "column dialogs"})
             QTest::newRow(scene) << QString::fromLatin1(scene);
     }
     void russianTextsAreWhole()
@@ -345,6 +345,22 @@ private slots:
             }
             cuts = cutTexts(reference);
             reference.reject();
+        } else if (scene == QLatin1String("column dialogs")) {
+            Dialog_HideShow elements(parts.masterHeader->visibleSections(), parts.masterHeader, &window);
+            Dialog_HideShowParams parameters(parts.paramsHeader->visibleSections(), parts.paramsHeader,
+                                             &window);
+            for (QDialog *dialog : {static_cast<QDialog *>(&elements), static_cast<QDialog *>(&parameters)}) {
+                QVERIFY(showActive(*dialog));
+                cuts += cutTexts(*dialog);
+                // The desktop draws the title in a bar of its own, no wider
+                // than the window.
+                if (dialog->width() < TextRoom::windowTitleWidth(dialog))
+                    cuts << QStringLiteral("%1: title «%2» in %3 of %4 pixels")
+                                .arg(dialog->objectName(), dialog->windowTitle())
+                                .arg(dialog->width())
+                                .arg(TextRoom::windowTitleWidth(dialog));
+                dialog->reject();
+            }
         } else if (scene.startsWith(QLatin1String("settings"))) {
             // Folders given as full paths. A folder field takes at most half
             // the screen (the test's is 800 pixels wide), so that the dialog
@@ -420,34 +436,6 @@ private slots:
         for (const QString &name : qAsConst(quoted))
             QVERIFY2(text.contains(name), qPrintable(text));
         QVERIFY2(!text.contains(QLatin1Char('\'')), qPrintable(text));
-    }
-
-    // The desktop draws a window's title in its own bar: a window narrower
-    // than the title and the bar's buttons shows it cut.
-    void columnDialogsLeaveRoomForTheirTitle()
-    {
-        CatalogueFixture catalogue;
-        catalogue.fillSample();
-        const LocaleScope locale(QStringLiteral("ru_RU"));
-        const RussianTranslation russian;
-        QVERIFY(russian.isLoaded());
-        ScriptedPrompts prompts;
-        MainWindow window;
-        QVERIFY(showActive(window));
-        const MainWindowParts parts(window);
-        Dialog_HideShow elements(parts.masterHeader->visibleSections(), parts.masterHeader, &window);
-        Dialog_HideShowParams parameters(parts.paramsHeader->visibleSections(), parts.paramsHeader, &window);
-        for (QDialog *dialog : {static_cast<QDialog *>(&elements), static_cast<QDialog *>(&parameters)}) {
-            QVERIFY(showActive(*dialog));
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Показ столбцов"));
-            QVERIFY2(dialog->width() >= TextRoom::windowTitleWidth(dialog),
-                     qPrintable(QStringLiteral("%1: %2 < %3")
-                                    .arg(dialog->objectName())
-                                    .arg(dialog->width())
-                                    .arg(TextRoom::windowTitleWidth(dialog))));
-            dialog->reject();
-        }
-        VERIFY_PROMPTS(prompts);
     }
 
     void russianIsTheDefault()
